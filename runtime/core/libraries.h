@@ -1,0 +1,14 @@
+// The runtime's four support libraries, as the program header's library
+// table lists them (library numbers 1 to 4).
+#pragma once
+
+#include "runtime/program_header.h"
+
+namespace kz {
+
+extern const SupportLibraryRecord kCoreLibrary;            // 系统核心支持库 5.0 build 64
+extern const SupportLibraryRecord kInterfaceLibraryOne;    // 扩展界面支持库一 2.0 build 2
+extern const SupportLibraryRecord kInterfaceLibraryThree;  // 扩展界面支持库三 3.0 build 2
+extern const SupportLibraryRecord kApplicationLibrary;     // 应用接口支持库 3.0 build 0
+
+}  // namespace kz

@@ -1,0 +1,97 @@
+// Reading the window template block and the units' type data.
+//
+// read_block parses the block front to back into plain structures (see
+// runtime/template_model.h) and throws TemplateReadError on any read past its
+// end; bind_handlers turns every handler word into a routine of the program.
+// The type-data readers return nullopt when the unit cannot be made (a version
+// above the reader's, or data that ends before a field the reader needs);
+// empty type data gives the type's defaults.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "runtime/program_header.h"
+#include "runtime/template_model.h"
+
+namespace kz::tpl {
+
+struct TemplateReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The whole block; an empty span gives no windows.
+Block read_block(std::span<const uint8_t> bytes);
+
+// A binding after start-up: its routine, or none.
+struct BoundBinding {
+    int32_t event = 0;
+    const HandlerRoutine* routine = nullptr;
+};
+
+// Bound bindings of every unit of every window, [window][unit][binding],
+// in the block's order. A handler word that is neither 0xFFFFFFFF nor an index
+// below `count` makes the block unreadable (TemplateReadError).
+using BoundBindings = std::vector<std::vector<std::vector<BoundBinding>>>;
+BoundBindings bind_handlers(const Block& block, const HandlerRoutine* table, uint32_t count);
+
+// Type-data readers.
+std::optional<WindowData> read_window_data(std::span<const uint8_t> type_data);
+std::optional<PictureBoxData> read_picture_box_data(std::span<const uint8_t> type_data);
+std::optional<HyperlinkData> read_hyperlink_data(std::span<const uint8_t> type_data);
+std::optional<PictureButtonData> read_picture_button_data(std::span<const uint8_t> type_data);
+std::optional<LabelData> read_label_data(std::span<const uint8_t> type_data);
+std::optional<TabControlData> read_tab_control_data(std::span<const uint8_t> type_data);
+// An empty list gives one page with an empty caption.
+std::optional<PageList> read_page_list(std::span<const uint8_t> bytes);
+
+// True when an image list array holds images ("MITL" and at least 9 bytes).
+bool image_list_present(std::span<const uint8_t> bytes);
+// True when a font array is a 60-byte LOGFONT (otherwise the default GUI font).
+bool font_present(std::span<const uint8_t> bytes);
+
+// The mouse pointer a unit's field 11 names.
+struct MousePointer {
+    enum class Kind { Default, Standard, CursorFile } kind = Kind::Default;
+    int32_t standard = 0;               // the standard pointer's number (e.g. 32649)
+    std::span<const uint8_t> cursor_file;  // for CursorFile
+};
+MousePointer resolve_mouse_pointer(std::span<const uint8_t> array);
+// Common property 7 reads and writes positions in the standard list (0 to 14).
+int32_t mouse_pointer_position(int32_t standard_number);
+int32_t mouse_pointer_number(int32_t position);
+
+// Finding the handler of event `event` raised by `unit` of `window`
+// (unit 0: the window's own unit), following event-table sources.
+struct HandlerLookup {
+    enum class Status { Found, NoHandler, NoWindow, NoUnit, NoEvents } status = Status::NoHandler;
+    const HandlerRoutine* routine = nullptr;
+};
+// `type_raises_events` tells whether a control type raises events at all.
+HandlerLookup find_handler(const Block& block, const BoundBindings& bindings, uint32_t window_id, uint32_t unit_id,
+                           int32_t event, bool (*type_raises_events)(uint32_t control_type));
+
+// A loaded window's working copy of its units' items: common property writes
+// go here; restore() puts back the template as read.
+class WorkingTemplate {
+public:
+    explicit WorkingTemplate(const WindowEntry& entry);
+    const WindowEntry& entry() const { return m_entry; }
+    // Index of a unit by identifier (first match), or -1.
+    int find_unit(uint32_t unit_id) const;
+    const UnitItem& unit(int index) const { return m_entry.units[static_cast<size_t>(index)]; }
+    // Common properties 0 to 7 as stored in the item. Left and top are held
+    // to -32627..32627, width and height to 0..32627.
+    int64_t get_common(int index, int32_t property) const;
+    void set_common(int index, int32_t property, int64_t value);
+    void restore();
+
+private:
+    const WindowEntry* m_original;
+    WindowEntry m_entry;
+};
+
+}  // namespace kz::tpl
