@@ -2,9 +2,14 @@
 // them once into a surface that painting reuses.
 //
 // A JPEG is decoded with libjpeg from memory, with its default settings, into
-// 8-bit RGB; a GIF (one frame) through giflib, each pixel the colour of its
-// colour-table entry. Anything that cannot be recognised or decoded gives no
-// picture and no report.
+// 8-bit RGB (grey repeated into the three channels); no ICC profile or Exif
+// orientation is applied. A file whose data is cut short or damaged gives no
+// picture. A GIF gives its first image, drawn at its place on a surface of the
+// logical screen's size, each pixel the colour of its entry in the local or
+// else the global colour table (the transparent index too: pictures are
+// opaque); the rest of the screen shows the background colour. Anything that
+// cannot be recognised or decoded, or is larger than 64 M pixels or 32767 on
+// a side, gives no picture and no report.
 #pragma once
 
 #include <cairo.h>

@@ -1,0 +1,97 @@
+// decode_picture against plain libjpeg decoding into an RGB buffer, for the
+// banners' kinds: 862 x 168, three components sampled 1 x 1, an Adobe
+// segment; baseline with a restart marker after every MCU row, and
+// progressive in 7 scans by spectral selection. A gallery step decodes three
+// banners (two baseline, one progressive); decode_picture should cost at most
+// 1.25 times the plain decoding of the same three files.
+#include <benchmark/benchmark.h>
+
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <vector>
+
+#include "runtime/picture/picture.h"
+#include "tests/picture/picture_fixtures.h"
+
+namespace {
+
+using kz::test::Bytes;
+using kz::test::JpegLayout;
+
+const Bytes& banner(JpegLayout layout) {
+    static const kz::test::RgbImage image = kz::test::banner_image(862, 168);
+    static const Bytes baseline = kz::test::encode_jpeg(image, {JpegLayout::BaselineWithRestarts, false, true, 90});
+    static const Bytes progressive = kz::test::encode_jpeg(image, {JpegLayout::SpectralSelection, false, true, 90});
+    return layout == JpegLayout::SpectralSelection ? progressive : baseline;
+}
+
+// What a bare libjpeg user does: default settings, RGB rows into a buffer.
+void plain_libjpeg_decode(const Bytes& jpeg, std::vector<uint8_t>& rgb) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    const size_t row_bytes = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+    rgb.resize(row_bytes * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = rgb.data() + cinfo.output_scanline * row_bytes;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+}
+
+JpegLayout layout_of(const benchmark::State& state) {
+    return state.range(0) ? JpegLayout::SpectralSelection : JpegLayout::BaselineWithRestarts;
+}
+
+void BM_PlainLibjpeg(benchmark::State& state) {
+    const Bytes& jpeg = banner(layout_of(state));
+    for (auto _ : state) {
+        std::vector<uint8_t> rgb;
+        plain_libjpeg_decode(jpeg, rgb);
+        benchmark::DoNotOptimize(rgb.data());
+    }
+}
+BENCHMARK(BM_PlainLibjpeg)->ArgName("progressive")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodePicture(benchmark::State& state) {
+    const Bytes& jpeg = banner(layout_of(state));
+    for (auto _ : state) {
+        std::optional<kz::Picture> picture = kz::decode_picture(jpeg);
+        if (!picture) state.SkipWithError("no picture");
+        benchmark::DoNotOptimize(picture);
+    }
+    state.counters["file_bytes"] = static_cast<double>(jpeg.size());
+}
+BENCHMARK(BM_DecodePicture)->ArgName("progressive")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+const Bytes* const gallery_page[] = {&banner(JpegLayout::BaselineWithRestarts),
+                                     &banner(JpegLayout::BaselineWithRestarts), &banner(JpegLayout::SpectralSelection)};
+
+void BM_GalleryStepPlainLibjpeg(benchmark::State& state) {
+    for (auto _ : state)
+        for (const Bytes* jpeg : gallery_page) {
+            std::vector<uint8_t> rgb;
+            plain_libjpeg_decode(*jpeg, rgb);
+            benchmark::DoNotOptimize(rgb.data());
+        }
+}
+BENCHMARK(BM_GalleryStepPlainLibjpeg)->Unit(benchmark::kMicrosecond);
+
+void BM_GalleryStepDecodePicture(benchmark::State& state) {
+    for (auto _ : state)
+        for (const Bytes* jpeg : gallery_page) {
+            std::optional<kz::Picture> picture = kz::decode_picture(*jpeg);
+            benchmark::DoNotOptimize(picture);
+        }
+}
+BENCHMARK(BM_GalleryStepDecodePicture)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

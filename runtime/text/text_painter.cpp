@@ -1,0 +1,130 @@
+// Drawing captions with Pango onto a Cairo target.
+//
+// One Pango context, made once from the default Cairo font map, serves every
+// call; before each drawing it is brought up to date with the target's
+// transformation and font options, so the font map and its caches stay warm
+// for the whole run. Texts go in as plain text: no markup, no mnemonic
+// prefixes. Only the glyphs are drawn, in the given colour, and nothing is
+// clipped beyond what the caller's own clip does.
+//
+// A layout without a width never wraps; its lines are aligned against the
+// widest one, so placing that block in the area aligns every line in it.
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/text/text.h"
+
+namespace kz::text {
+namespace {
+
+PangoContext* shared_context() {
+    static PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    return context;
+}
+
+PangoFontDescription* make_description(const FontSpec& font) {
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, font.family.c_str());
+    pango_font_description_set_absolute_size(desc, std::max(font.pixel_height, 1) * static_cast<double>(PANGO_SCALE));
+    pango_font_description_set_weight(desc, static_cast<PangoWeight>(std::clamp(font.weight, 100, 1000)));
+    pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    return desc;
+}
+
+void apply_decorations(PangoLayout* layout, const FontSpec& font) {
+    if (!font.underline && !font.strike_out) return;
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (font.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.strike_out) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+}
+
+// CR LF pairs become single line breaks; a lone LF already is one.
+std::string normalise_breaks(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+        out.push_back(utf8[i]);
+    }
+    return out;
+}
+
+PangoLayout* make_layout(cairo_t* cr, std::string_view utf8, const FontSpec& font) {
+    PangoContext* context = shared_context();
+    pango_cairo_update_context(cr, context);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* desc = make_description(font);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    apply_decorations(layout, font);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    return layout;
+}
+
+void show(cairo_t* cr, PangoLayout* layout, double x, double y, uint32_t rgb) {
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+}
+
+PangoAlignment pango_alignment(HAlign halign) {
+    switch (halign) {
+        case HAlign::Centre:
+            return PANGO_ALIGN_CENTER;
+        case HAlign::Right:
+            return PANGO_ALIGN_RIGHT;
+        case HAlign::Left:
+            break;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+// Where a block `size` long starts in a span of `span` from `origin`.
+int place(int origin, int span, int size, int how) {
+    if (how == 1) return origin + (span - size) / 2;
+    if (how == 2) return origin + span - size;
+    return origin;
+}
+
+}  // namespace
+
+void draw_centred_line(cairo_t* cr, const Rect& area, std::string_view utf8, const FontSpec& font, uint32_t rgb) {
+    if (utf8.empty()) return;
+    // One line: any line break in the text is shown as a glyph-less space.
+    std::string line(utf8);
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    PangoLayout* layout = make_layout(cr, line, font);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    show(cr, layout, place(area.x, area.w, logical.width, 1) - logical.x,
+         place(area.y, area.h, logical.height, 1) - logical.y, rgb);
+    g_object_unref(layout);
+}
+
+void draw_label_text(cairo_t* cr, const Rect& area, std::string_view utf8, const FontSpec& font, uint32_t rgb,
+                     HAlign halign, VAlign valign, bool wrap) {
+    if (utf8.empty()) return;
+    PangoLayout* layout = make_layout(cr, normalise_breaks(utf8), font);
+    pango_layout_set_alignment(layout, pango_alignment(halign));
+    if (wrap) {
+        pango_layout_set_width(layout, std::max(area.w, 1) * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        show(cr, layout, area.x, area.y, rgb);
+    } else {
+        PangoRectangle logical;
+        pango_layout_get_pixel_extents(layout, nullptr, &logical);
+        show(cr, layout, place(area.x, area.w, logical.width, static_cast<int>(halign)) - logical.x,
+             place(area.y, area.h, logical.height, static_cast<int>(valign)) - logical.y, rgb);
+    }
+    g_object_unref(layout);
+}
+
+}  // namespace kz::text
