@@ -1,8 +1,11 @@
 // Reading the window template block and the units' type data.
 //
 // read_block parses the block front to back into plain structures (see
-// runtime/template_model.h) and throws TemplateReadError on any read past its
-// end; bind_handlers turns every handler word into a routine of the program.
+// runtime/template_model.h) and throws TemplateReadError on any read past the
+// end of the block, of a window's unit buffer or of an item, and on item
+// offsets that do not lay the items back to back from offset 0 to the end of
+// their buffer; bind_handlers turns every handler word into a routine of the
+// program.
 // The type-data readers return nullopt when the unit cannot be made (a version
 // above the reader's, or data that ends before a field the reader needs);
 // empty type data gives the type's defaults.
@@ -12,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "runtime/program_header.h"
@@ -45,7 +49,9 @@ std::optional<HyperlinkData> read_hyperlink_data(std::span<const uint8_t> type_d
 std::optional<PictureButtonData> read_picture_button_data(std::span<const uint8_t> type_data);
 std::optional<LabelData> read_label_data(std::span<const uint8_t> type_data);
 std::optional<TabControlData> read_tab_control_data(std::span<const uint8_t> type_data);
-// An empty list gives one page with an empty caption.
+// A list without pages (an empty array, or a page count of 0) gives one page
+// with an empty caption. Any list version is read, with the record fields up
+// to that version.
 std::optional<PageList> read_page_list(std::span<const uint8_t> bytes);
 
 // True when an image list array holds images ("MITL" and at least 9 bytes).
@@ -59,8 +65,16 @@ struct MousePointer {
     int32_t standard = 0;               // the standard pointer's number (e.g. 32649)
     std::span<const uint8_t> cursor_file;  // for CursorFile
 };
+// Empty or kind 0: Default. Kind -1: CursorFile with the bytes after the
+// kind word. Another kind in an array of more than 10 bytes that starts with
+// the .cur signature 00 00 02 00: CursorFile with the whole array. Kinds 1 to
+// 14: Standard with the number at that position of the standard list; any
+// other kind: Standard with the kind itself (the runtime shows the default
+// pointer for numbers it does not know).
 MousePointer resolve_mouse_pointer(std::span<const uint8_t> array);
 // Common property 7 reads and writes positions in the standard list (0 to 14).
+// A number outside the list is position 0; a position outside 0 to 14 is
+// taken as a standard number itself.
 int32_t mouse_pointer_position(int32_t standard_number);
 int32_t mouse_pointer_number(int32_t position);
 
@@ -70,7 +84,10 @@ struct HandlerLookup {
     enum class Status { Found, NoHandler, NoWindow, NoUnit, NoEvents } status = Status::NoHandler;
     const HandlerRoutine* routine = nullptr;
 };
-// `type_raises_events` tells whether a control type raises events at all.
+// `type_raises_events` tells whether a control type raises events at all
+// (null: every type does). An event-table source is followed while it names
+// a unit of the same window and control type, and stops before a unit it
+// has already passed.
 HandlerLookup find_handler(const Block& block, const BoundBindings& bindings, uint32_t window_id, uint32_t unit_id,
                            int32_t event, bool (*type_raises_events)(uint32_t control_type));
 
@@ -85,12 +102,23 @@ public:
     const UnitItem& unit(int index) const { return m_entry.units[static_cast<size_t>(index)]; }
     // Common properties 0 to 7 as stored in the item. Left and top are held
     // to -32627..32627, width and height to 0..32627.
+    // Property 4 (the tag, a text) reads 0 here and is not written: use
+    // tag() and set_tag(). Property 7 is a position in the standard list
+    // (-1 for a cursor file); a position outside 0 to 14 is stored as a
+    // standard pointer number itself. An index outside the window reads 0
+    // and writes nothing.
     int64_t get_common(int index, int32_t property) const;
     void set_common(int index, int32_t property, int64_t value);
+    const std::string& tag(int index) const;
+    void set_tag(int index, std::string tag);
+    // Puts back the entry as read; `entry` given at construction must
+    // outlive this object.
     void restore();
 
 private:
-    const WindowEntry* m_original;
+    bool valid(int index) const;
+
+    const WindowEntry* m_original = nullptr;
     WindowEntry m_entry;
 };
 

@@ -1,0 +1,370 @@
+#include "tests/templates/sample_block.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/templates/encoder.h"
+
+namespace kz::tpl::test {
+
+namespace {
+
+Bytes bytes_of(std::initializer_list<uint8_t> b) { return Bytes(b); }
+
+Bytes font_bytes(uint8_t seed) {
+    Bytes f(60);
+    for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<uint8_t>(seed + i);
+    return f;
+}
+
+}  // namespace
+
+void put_word(Bytes& out, uint32_t w) {
+    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(w >> s));
+}
+
+uint32_t word_at(const Bytes& bytes, size_t pos) {
+    return static_cast<uint32_t>(bytes.at(pos)) | static_cast<uint32_t>(bytes.at(pos + 1)) << 8 |
+           static_cast<uint32_t>(bytes.at(pos + 2)) << 16 | static_cast<uint32_t>(bytes.at(pos + 3)) << 24;
+}
+
+WindowData sample_window_data() {
+    WindowData d;
+    d.version = 6;
+    uint32_t v = 101;
+    for (uint32_t* w : {&d.border, &d.picture_mode, &d.background_colour, &d.maximize_button, &d.minimize_button,
+                        &d.control_button, &d.position, &d.movable, &d.play_count, &d.enter_moves_focus,
+                        &d.esc_closes, &d.f1_help, &d.help_context, &d.show_in_taskbar, &d.move_freely, &d.shape,
+                        &d.always_on_top, &d.title_active}) {
+        *w = v++;
+    }
+    d.class_name = "KzClass";
+    d.background_picture = bytes_of({0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
+    d.icon = bytes_of({0, 0, 1, 0});
+    d.music = bytes_of({'R', 'I', 'F', 'F'});
+    d.caption = "\xD6\xF7\xB4\xB0\xBF\xDA";  // GBK
+    d.help_file = "help.chm";
+    return d;
+}
+
+PictureBoxData sample_picture_box_data() {
+    return {2, 3, 0x00112233, 2, 0, bytes_of({'G', 'I', 'F', '8', '9', 'a', 0}), "source", "column"};
+}
+
+HyperlinkData sample_hyperlink_data() {
+    return {1, 0, 0x00010203, 0x00040506, 0x00070809, 0xFF000000, 4, font_bytes(7), "link", "a@b.c", "http://x"};
+}
+
+PictureButtonData sample_picture_button_data() {
+    return {1, 1, 1, 0x00ABCDEF, bytes_of({1}), bytes_of({2, 2}), bytes_of({3, 3, 3}), {}};
+}
+
+LabelData sample_label_data() {
+    LabelData d;
+    d.effect = 3;
+    d.text_colour = 0x00606060;
+    d.horizontal_align = 2;
+    d.vertical_align = 0;
+    d.word_wrap = 1;
+    d.font = font_bytes(40);
+    d.caption = "notice text";
+    return d;
+}
+
+PageList sample_page_list() {
+    PageList l;
+    l.list_version = 3;
+    for (const char* caption : {"\xD3\xA2\xD0\xDB", "\xC6\xA4\xB7\xF4", "\xC6\xE4\xCB\xFB"}) {
+        PageRecord p;
+        p.caption = caption;
+        l.pages.push_back(p);
+    }
+    PageRecord& odd = l.pages[1];
+    odd.images = {1, -1, 2, 9};
+    odd.stored = {5, 6, 7, 8};
+    odd.images2 = {-2, -3, -4, -5};
+    odd.colours = {0x00FF00, -1, 0x0000FF, 4};
+    odd.selectable = 0;
+    odd.stored_flag = 0;
+    odd.unused = {11, 12};
+    odd.text = "page text";
+    odd.stored_word = 77;
+    odd.entries = {std::array<uint8_t, 16>{1, 2, 3}, std::array<uint8_t, 16>{4}};
+    return l;
+}
+
+TabControlData sample_tab_control_data() {
+    TabControlData d;
+    d.version = 7;
+    d.header_position = 1;
+    d.multi_line = 1;
+    d.current_tab = 2;
+    d.hide_headers = 1;
+    for (size_t i = 0; i < d.font.size(); ++i) d.font[i] = static_cast<uint8_t>(i * 3);
+    d.tab_list = encode_page_list(sample_page_list());
+    uint32_t v = 500;
+    for (uint32_t* w : {&d.header_height, &d.prop11, &d.prop12, &d.prop13, &d.prop20, &d.reserved18, &d.reserved20,
+                        &d.page_area_colour, &d.frame_colour, &d.background_colour, &d.reserved24, &d.prop40,
+                        &d.prop41, &d.prop45, &d.prop6, &d.prop39, &d.font_absent, &d.prop54}) {
+        *w = v++;
+    }
+    d.header_colours = {1, 2, 3};
+    d.header_colours2 = {4, 5, 6};
+    d.reserved27 = {7, 8, 9};
+    d.colours46 = {10, 11, 12};
+    d.tab_images = bytes_of({'M', 'I', 'T', 'L', 0, 0, 0, 0, 9});
+    d.images2 = bytes_of({1, 2});
+    d.scroll_images = bytes_of({3});
+    d.picture = bytes_of({0xFF, 0xD8});
+    return d;
+}
+
+UnitItem plain_unit(uint32_t control_type, Bytes type_data) {
+    UnitItem u;
+    u.control_type = control_type;
+    u.mouse_pointer = {0, 0, 0, 0};
+    u.type_data = std::move(type_data);
+    return u;
+}
+
+Block sample_block() {
+    WindowEntry main;
+    main.window_id = 0x52010003;
+    main.header_word1 = 0xDEADBEEF;
+    main.header_word2 = 0x19010004;
+    main.header_text2 = "second header";
+    main.unit_ids = {0x06010002, 0x16010014, 0x16010015, 0x16010016, 0x16010017, 0x16010018};
+    main.units.push_back(plain_unit(kWindowType, encode_type_data(sample_window_data())));
+    main.units[0].left = 50;
+    main.units[0].top = 50;
+    main.units[0].width = 880;
+    main.units[0].height = 720;
+    main.units[0].bindings = {{0, 0}};
+    UnitItem tab = plain_unit(kTabControlType, encode_type_data(sample_tab_control_data()));
+    tab.name = "\xB8\xDF\xBC\xB6\xD1\xA1\xD4\xF1\xBC\xD0";
+    tab.children = {0x16010015, 0, 0x16010016, 0, 0x16010017};
+    main.units.push_back(tab);
+    UnitItem box = plain_unit(kPictureBoxType, encode_type_data(sample_picture_box_data()));
+    box.container = 0x16010014;
+    box.object_slot = 9;
+    box.cursor_slot = 10;
+    main.units.push_back(box);
+    UnitItem link = plain_unit(kHyperlinkType, encode_type_data(sample_hyperlink_data()));
+    link.container = 0x16010014;
+    link.bindings = {{-2, 1}, {-2, 5}};
+    link.mouse_pointer = {0x89, 0x80, 0, 0};
+    main.units.push_back(link);
+    UnitItem button = plain_unit(kPictureButtonType, encode_type_data(sample_picture_button_data()));
+    button.container = 0x16010014;
+    button.bindings = {{0, 2}, {-1, 0xFFFFFFFF}};
+    main.units.push_back(button);
+    UnitItem label = plain_unit(kLabelType, encode_type_data(sample_label_data()));
+    label.event_source = 0x16010099;
+    label.reserved3 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    label.name = "label";
+    label.second_name = "second";
+    label.left = -12;
+    label.top = -34;
+    label.width = 56;
+    label.height = 78;
+    label.mouse_pointer = {};
+    label.tag = "tag";
+    label.reserved13 = 13;
+    label.flags = flag::Visible | flag::Focusable;
+    label.tab_order = -3;
+    label.bindings = {{-2, 3}};
+    label.reserved17 = {20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    main.units.push_back(label);
+
+    WindowEntry notice;
+    notice.window_id = 0x52010303;
+    notice.header_word2 = 0x19011D12;
+    notice.unit_ids = {0x06010302, 0x16013700};
+    WindowData notice_data = sample_window_data();
+    notice_data.picture_mode = 1;
+    notice.units.push_back(plain_unit(kWindowType, encode_type_data(notice_data)));
+    UnitItem ok = plain_unit(kLabelType, {});  // empty type data: the defaults
+    ok.bindings = {{-2, 4}};
+    notice.units.push_back(ok);
+    return Block{{main, notice}};
+}
+
+void expect_same(const UnitItem& a, const UnitItem& b) {
+    EXPECT_EQ(a.control_type, b.control_type);
+    EXPECT_EQ(a.event_source, b.event_source);
+    EXPECT_EQ(a.reserved3, b.reserved3);
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.second_name, b.second_name);
+    EXPECT_EQ(a.object_slot, b.object_slot);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.top, b.top);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.cursor_slot, b.cursor_slot);
+    EXPECT_EQ(a.container, b.container);
+    EXPECT_EQ(a.children, b.children);
+    EXPECT_EQ(a.mouse_pointer, b.mouse_pointer);
+    EXPECT_EQ(a.tag, b.tag);
+    EXPECT_EQ(a.reserved13, b.reserved13);
+    EXPECT_EQ(a.flags, b.flags);
+    EXPECT_EQ(a.tab_order, b.tab_order);
+    ASSERT_EQ(a.bindings.size(), b.bindings.size());
+    for (size_t i = 0; i < a.bindings.size(); ++i) {
+        EXPECT_EQ(a.bindings[i].event, b.bindings[i].event);
+        EXPECT_EQ(a.bindings[i].handler, b.bindings[i].handler);
+    }
+    EXPECT_EQ(a.reserved17, b.reserved17);
+    EXPECT_EQ(a.type_data, b.type_data);
+}
+
+void expect_same(const Block& a, const Block& b) {
+    ASSERT_EQ(a.windows.size(), b.windows.size());
+    for (size_t w = 0; w < a.windows.size(); ++w) {
+        const WindowEntry& x = a.windows[w];
+        const WindowEntry& y = b.windows[w];
+        EXPECT_EQ(x.window_id, y.window_id);
+        EXPECT_EQ(x.header_word1, y.header_word1);
+        EXPECT_EQ(x.header_word2, y.header_word2);
+        EXPECT_EQ(x.header_text1, y.header_text1);
+        EXPECT_EQ(x.header_text2, y.header_text2);
+        EXPECT_EQ(x.unit_ids, y.unit_ids);
+        ASSERT_EQ(x.units.size(), y.units.size());
+        for (size_t u = 0; u < x.units.size(); ++u) {
+            SCOPED_TRACE("window " + std::to_string(w) + " unit " + std::to_string(u));
+            expect_same(x.units[u], y.units[u]);
+        }
+    }
+}
+
+void expect_same(const WindowData& a, const WindowData& b) {
+    EXPECT_EQ(a.version, b.version);
+    EXPECT_EQ(a.border, b.border);
+    EXPECT_EQ(a.picture_mode, b.picture_mode);
+    EXPECT_EQ(a.background_colour, b.background_colour);
+    EXPECT_EQ(a.maximize_button, b.maximize_button);
+    EXPECT_EQ(a.minimize_button, b.minimize_button);
+    EXPECT_EQ(a.control_button, b.control_button);
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.movable, b.movable);
+    EXPECT_EQ(a.play_count, b.play_count);
+    EXPECT_EQ(a.enter_moves_focus, b.enter_moves_focus);
+    EXPECT_EQ(a.esc_closes, b.esc_closes);
+    EXPECT_EQ(a.f1_help, b.f1_help);
+    EXPECT_EQ(a.help_context, b.help_context);
+    EXPECT_EQ(a.show_in_taskbar, b.show_in_taskbar);
+    EXPECT_EQ(a.move_freely, b.move_freely);
+    EXPECT_EQ(a.shape, b.shape);
+    EXPECT_EQ(a.always_on_top, b.always_on_top);
+    EXPECT_EQ(a.title_active, b.title_active);
+    EXPECT_EQ(a.class_name, b.class_name);
+    EXPECT_EQ(a.background_picture, b.background_picture);
+    EXPECT_EQ(a.icon, b.icon);
+    EXPECT_EQ(a.music, b.music);
+    EXPECT_EQ(a.caption, b.caption);
+    EXPECT_EQ(a.help_file, b.help_file);
+}
+
+void expect_same(const PictureBoxData& a, const PictureBoxData& b) {
+    EXPECT_EQ(a.version, b.version);
+    EXPECT_EQ(a.border, b.border);
+    EXPECT_EQ(a.background_colour, b.background_colour);
+    EXPECT_EQ(a.display_mode, b.display_mode);
+    EXPECT_EQ(a.animate, b.animate);
+    EXPECT_EQ(a.picture, b.picture);
+    EXPECT_EQ(a.data_source, b.data_source);
+    EXPECT_EQ(a.data_column, b.data_column);
+}
+
+void expect_same(const HyperlinkData& a, const HyperlinkData& b) {
+    EXPECT_EQ(a.version, b.version);
+    EXPECT_EQ(a.link_kind, b.link_kind);
+    EXPECT_EQ(a.normal_colour, b.normal_colour);
+    EXPECT_EQ(a.visited_colour, b.visited_colour);
+    EXPECT_EQ(a.hover_colour, b.hover_colour);
+    EXPECT_EQ(a.background_colour, b.background_colour);
+    EXPECT_EQ(a.border, b.border);
+    EXPECT_EQ(a.font, b.font);
+    EXPECT_EQ(a.caption, b.caption);
+    EXPECT_EQ(a.mail_address, b.mail_address);
+    EXPECT_EQ(a.web_address, b.web_address);
+}
+
+void expect_same(const PictureButtonData& a, const PictureButtonData& b) {
+    EXPECT_EQ(a.version, b.version);
+    EXPECT_EQ(a.button_type, b.button_type);
+    EXPECT_EQ(a.checked, b.checked);
+    EXPECT_EQ(a.transparent_colour, b.transparent_colour);
+    EXPECT_EQ(a.normal_picture, b.normal_picture);
+    EXPECT_EQ(a.hot_picture, b.hot_picture);
+    EXPECT_EQ(a.pressed_picture, b.pressed_picture);
+    EXPECT_EQ(a.disabled_picture, b.disabled_picture);
+}
+
+void expect_same(const LabelData& a, const LabelData& b) {
+    EXPECT_EQ(a.version, b.version);
+    EXPECT_EQ(a.effect, b.effect);
+    EXPECT_EQ(a.text_colour, b.text_colour);
+    EXPECT_EQ(a.horizontal_align, b.horizontal_align);
+    EXPECT_EQ(a.vertical_align, b.vertical_align);
+    EXPECT_EQ(a.word_wrap, b.word_wrap);
+    EXPECT_EQ(a.font, b.font);
+    EXPECT_EQ(a.caption, b.caption);
+}
+
+void expect_same(const TabControlData& a, const TabControlData& b) {
+    EXPECT_EQ(a.version, b.version);
+    EXPECT_EQ(a.header_position, b.header_position);
+    EXPECT_EQ(a.multi_line, b.multi_line);
+    EXPECT_EQ(a.current_tab, b.current_tab);
+    EXPECT_EQ(a.hide_headers, b.hide_headers);
+    EXPECT_EQ(a.font, b.font);
+    EXPECT_EQ(a.tab_list, b.tab_list);
+    EXPECT_EQ(a.header_height, b.header_height);
+    EXPECT_EQ(a.prop11, b.prop11);
+    EXPECT_EQ(a.prop12, b.prop12);
+    EXPECT_EQ(a.prop13, b.prop13);
+    EXPECT_EQ(a.tab_images, b.tab_images);
+    EXPECT_EQ(a.images2, b.images2);
+    EXPECT_EQ(a.scroll_images, b.scroll_images);
+    EXPECT_EQ(a.picture, b.picture);
+    EXPECT_EQ(a.prop20, b.prop20);
+    EXPECT_EQ(a.header_colours, b.header_colours);
+    EXPECT_EQ(a.reserved18, b.reserved18);
+    EXPECT_EQ(a.header_colours2, b.header_colours2);
+    EXPECT_EQ(a.reserved20, b.reserved20);
+    EXPECT_EQ(a.page_area_colour, b.page_area_colour);
+    EXPECT_EQ(a.frame_colour, b.frame_colour);
+    EXPECT_EQ(a.background_colour, b.background_colour);
+    EXPECT_EQ(a.reserved24, b.reserved24);
+    EXPECT_EQ(a.prop40, b.prop40);
+    EXPECT_EQ(a.prop41, b.prop41);
+    EXPECT_EQ(a.reserved27, b.reserved27);
+    EXPECT_EQ(a.prop45, b.prop45);
+    EXPECT_EQ(a.colours46, b.colours46);
+    EXPECT_EQ(a.prop6, b.prop6);
+    EXPECT_EQ(a.prop39, b.prop39);
+    EXPECT_EQ(a.font_absent, b.font_absent);
+    EXPECT_EQ(a.prop54, b.prop54);
+}
+
+void expect_same(const PageList& a, const PageList& b) {
+    EXPECT_EQ(a.list_version, b.list_version);
+    ASSERT_EQ(a.pages.size(), b.pages.size());
+    for (size_t i = 0; i < a.pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i));
+        const PageRecord& x = a.pages[i];
+        const PageRecord& y = b.pages[i];
+        EXPECT_EQ(x.caption, y.caption);
+        EXPECT_EQ(x.images, y.images);
+        EXPECT_EQ(x.stored, y.stored);
+        EXPECT_EQ(x.images2, y.images2);
+        EXPECT_EQ(x.colours, y.colours);
+        EXPECT_EQ(x.selectable, y.selectable);
+        EXPECT_EQ(x.stored_flag, y.stored_flag);
+        EXPECT_EQ(x.unused, y.unused);
+        EXPECT_EQ(x.text, y.text);
+        EXPECT_EQ(x.stored_word, y.stored_word);
+        EXPECT_EQ(x.entries, y.entries);
+    }
+}
+
+}  // namespace kz::tpl::test

@@ -1,0 +1,50 @@
+// Test fixtures: a small two-window block that uses every unit type and every
+// item field with distinct values, and field-by-field comparisons written out
+// by hand (not through the field walkers, so a field the walkers skip shows).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/template_model.h"
+
+namespace kz::tpl::test {
+
+constexpr uint32_t kWindowType = 0x00010001;
+constexpr uint32_t kPictureBoxType = 0x00010006;
+constexpr uint32_t kHyperlinkType = 0x0001001D;
+constexpr uint32_t kPictureButtonType = 0x0001002D;
+constexpr uint32_t kLabelType = 0x00020005;
+constexpr uint32_t kTabControlType = 0x00030002;
+
+WindowData sample_window_data();
+PictureBoxData sample_picture_box_data();
+HyperlinkData sample_hyperlink_data();
+PictureButtonData sample_picture_button_data();
+LabelData sample_label_data();
+PageList sample_page_list();
+TabControlData sample_tab_control_data();
+
+// MainWindow-like: the window unit, a tab control holding a picture box, a
+// hyperlink box and a picture button on three pages, and a label; then a
+// NoticeWindow-like window with its own unit and a label.
+Block sample_block();
+
+// A unit with the given type, identifier-free fields set to plain values.
+UnitItem plain_unit(uint32_t control_type, Bytes type_data);
+
+void expect_same(const Block& a, const Block& b);
+void expect_same(const UnitItem& a, const UnitItem& b);
+void expect_same(const WindowData& a, const WindowData& b);
+void expect_same(const PictureBoxData& a, const PictureBoxData& b);
+void expect_same(const HyperlinkData& a, const HyperlinkData& b);
+void expect_same(const PictureButtonData& a, const PictureButtonData& b);
+void expect_same(const LabelData& a, const LabelData& b);
+void expect_same(const TabControlData& a, const TabControlData& b);
+void expect_same(const PageList& a, const PageList& b);
+
+// Little-endian word helpers for hand-built bytes.
+void put_word(Bytes& out, uint32_t w);
+uint32_t word_at(const Bytes& bytes, size_t pos);
+
+}  // namespace kz::tpl::test
