@@ -1,0 +1,40 @@
+// kz_picture_gen OUTPUT_DIR: writes every built-in picture, the icon group
+// and the version record into OUTPUT_DIR. The output depends on nothing but
+// this program and the installed font, so every run writes the same bytes.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "assets/pictures/canvas.h"
+#include "assets/pictures/picture_set.h"
+
+namespace {
+
+bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kz_picture_gen OUTPUT_DIR\n");
+        return 2;
+    }
+    if (!kz::pictures::picture_font_available()) {
+        std::fprintf(stderr, "kz_picture_gen: the font \"AR PL UMing CN\" (fonts-arphic-uming) is not installed\n");
+        return 1;
+    }
+    std::filesystem::path dir(argv[1]);
+    std::filesystem::create_directories(dir);
+    for (const auto& file : kz::pictures::picture_set()) {
+        if (!write_file(dir / file.name, file.make())) {
+            std::fprintf(stderr, "kz_picture_gen: cannot write %s\n", (dir / file.name).c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
