@@ -1,0 +1,20 @@
+// The hyperlink box's fallback for opening a link: the command registered for
+// ".htm" files, cut before its "%1" placeholder, with the link appended, split
+// into arguments so that it can be started directly, never through a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kz::core {
+
+// Cuts before the first "%1" that stands between two double quotes (the cut
+// falls before the opening quote); else before the first "%1"; else keeps the
+// whole line. Then appends a blank and the link.
+std::string fallback_command_line(const std::string& registered, const std::string& link);
+
+// Splits a command line at blanks and tabs outside double quotes; the quote
+// characters themselves are dropped.
+std::vector<std::string> split_command_line(const std::string& line);
+
+}  // namespace kz::core

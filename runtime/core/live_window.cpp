@@ -1,0 +1,175 @@
+// A loaded window: unit ownership, hit testing, the dirty region and painting.
+#include "runtime/core/live_window.h"
+
+#include <algorithm>
+
+#include "runtime/core/runtime.h"
+#include "runtime/core/window_unit.h"
+
+namespace kz::core {
+
+LiveWindow::LiveWindow(Runtime& runtime, size_t template_index, tpl::WorkingTemplate& working, bool dialog)
+    : m_runtime(&runtime), m_working(&working), m_template_index(template_index), m_dialog(dialog) {
+    m_id = working.entry().window_id;
+    m_units.resize(working.entry().units.size());
+    const auto& own = working.unit(0);
+    m_x = own.left;
+    m_y = own.top;
+    m_width = std::max(own.width, 0);
+    m_height = std::max(own.height, 0);
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(m_width, 1), std::max(m_height, 1));
+    m_dirty = cairo_region_create();
+}
+
+LiveWindow::~LiveWindow() {
+    cairo_region_destroy(m_dirty);
+    cairo_surface_destroy(m_surface);
+}
+
+Platform& LiveWindow::platform() const { return m_runtime->platform(); }
+
+void LiveWindow::set_unit(int index, std::unique_ptr<Unit> unit) { m_units[static_cast<size_t>(index)] = std::move(unit); }
+
+Unit* LiveWindow::unit_at(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= m_units.size()) return nullptr;
+    return m_units[static_cast<size_t>(index)].get();
+}
+
+Unit* LiveWindow::find_unit(UnitId id) const { return unit_at(m_working->find_unit(id)); }
+
+WindowUnit& LiveWindow::window_unit() const { return static_cast<WindowUnit&>(*m_units[0]); }
+
+std::vector<Unit*> LiveWindow::live_units() const {
+    std::vector<Unit*> out;
+    for (const auto& u : m_units)
+        if (u) out.push_back(u.get());
+    return out;
+}
+
+void LiveWindow::unlink_unit(Unit& unit) {
+    if (Unit* c = unit.container()) {
+        auto& siblings = c->children();
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &unit), siblings.end());
+        c->child_removed(unit);
+    }
+    for (Unit* child : std::vector<Unit*>(unit.children())) destroy_control(*child);
+}
+
+void LiveWindow::destroy_control(Unit& unit) {
+    if (unit.index() == 0 || !unit.alive()) return;
+    unit.set_shown(false);
+    unit.mark_dead();
+    m_runtime->forget_unit(unit);
+    unlink_unit(unit);
+    auto& slot = m_units[static_cast<size_t>(unit.index())];
+    m_dead_units.push_back(std::move(slot));
+}
+
+void LiveWindow::mark_dead() {
+    m_alive = false;
+    for (auto& u : m_units)
+        if (u) u->mark_dead();
+}
+
+void LiveWindow::set_enabled(bool enabled) {
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
+    if (m_native) platform().set_enabled(m_native, enabled);
+}
+
+void LiveWindow::show(bool activate) {
+    platform().show_window(m_native, activate);
+    if (!m_mapped) {
+        m_mapped = true;
+        invalidate_all();
+    }
+}
+
+void LiveWindow::hide() {
+    platform().hide_window(m_native);
+    m_mapped = false;
+}
+
+Unit* LiveWindow::hit_test(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || !m_units[0]) return nullptr;
+    Unit* current = m_units[0].get();
+    int cx = x, cy = y;
+    for (bool descended = true; descended;) {
+        descended = false;
+        for (Unit* child : current->children()) {
+            if (!child->shown() || !child->enabled() || !child->rect().contains(cx, cy)) continue;
+            cx -= child->rect().x;
+            cy -= child->rect().y;
+            current = child;
+            descended = true;
+            break;
+        }
+    }
+    return current;
+}
+
+void LiveWindow::invalidate(const Rect& area) {
+    cairo_rectangle_int_t r{area.x, area.y, area.w, area.h};
+    cairo_rectangle_int_t bounds{0, 0, m_width, m_height};
+    cairo_region_t* piece = cairo_region_create_rectangle(&r);
+    cairo_region_intersect_rectangle(piece, &bounds);
+    cairo_region_union(m_dirty, piece);
+    cairo_region_destroy(piece);
+}
+
+bool LiveWindow::has_dirty() const { return !cairo_region_is_empty(m_dirty); }
+
+void LiveWindow::paint_dirty() {
+    if (!m_mapped || !has_dirty() || !m_units[0]) return;
+    cairo_t* cr = cairo_create(m_surface);
+    int n = cairo_region_num_rectangles(m_dirty);
+    for (int i = 0; i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(m_dirty, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
+    m_units[0]->paint(cr);
+    paint_children(cr, *m_units[0]);
+    cairo_destroy(cr);
+    cairo_surface_flush(m_surface);
+    // Present each dirty rectangle; many small ones go as their extents.
+    std::vector<Rect> areas;
+    if (n <= 8) {
+        for (int i = 0; i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(m_dirty, i, &r);
+            areas.push_back({r.x, r.y, r.width, r.height});
+        }
+    } else {
+        cairo_rectangle_int_t e;
+        cairo_region_get_extents(m_dirty, &e);
+        areas.push_back({e.x, e.y, e.width, e.height});
+    }
+    cairo_region_destroy(m_dirty);
+    m_dirty = cairo_region_create();
+    for (const Rect& a : areas) present_area(a);
+}
+
+void LiveWindow::paint_children(cairo_t* cr, Unit& container) {
+    auto& stack = container.children();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        Unit& child = **it;
+        if (!child.shown()) continue;
+        Rect r = child.rect();
+        cairo_save(cr);
+        cairo_translate(cr, r.x, r.y);
+        cairo_rectangle(cr, 0, 0, r.w, r.h);
+        cairo_clip(cr);
+        child.paint(cr);
+        paint_children(cr, child);
+        cairo_restore(cr);
+    }
+}
+
+void LiveWindow::present_area(const Rect& area) {
+    if (!m_native || area.empty()) return;
+    platform().present(m_native, area, cairo_image_surface_get_data(m_surface), cairo_image_surface_get_stride(m_surface));
+}
+
+}  // namespace kz::core

@@ -1,0 +1,100 @@
+// The picture box: placement by display mode, painting, the Picture property.
+#include "runtime/core/picture_box.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/core/colour.h"
+
+namespace kz::core {
+
+namespace own {
+constexpr int32_t BackgroundColour = 1;
+constexpr int32_t Picture = 2;
+constexpr int32_t DisplayMode = 3;
+}  // namespace own
+
+PictureBox::PictureBox(LiveWindow& window, int index, tpl::PictureBoxData data)
+    : Unit(window, index), m_data(std::move(data)) {
+    if (!m_data.picture.empty()) m_picture = decode_picture(m_data.picture);
+}
+
+Rect PictureBox::placement(uint32_t display_mode, int w, int h, int pw, int ph) {
+    if (display_mode == 1) return {0, 0, w, h};
+    if (display_mode != 2) return {0, 0, pw, ph};
+    int sw = pw, sh = ph;
+    if (pw > w || ph > h) {
+        // The factor is held as a double; each side is the exact product of
+        // the side and that factor, truncated (a long double holds it exactly).
+        double scale = std::min(static_cast<double>(w) / pw, static_cast<double>(h) / ph);
+        sw = static_cast<int>(static_cast<long double>(pw) * scale);
+        sh = static_cast<int>(static_cast<long double>(ph) * scale);
+    }
+    return {(w - sw) / 2, (h - sh) / 2, sw, sh};
+}
+
+void PictureBox::paint(cairo_t* cr) {
+    set_source_rgb(cr, rgb_from_colour_word(m_data.background_colour));
+    cairo_paint(cr);
+    if (!m_picture) return;
+    const Picture& pic = *m_picture;
+    Rect at = placement(m_data.display_mode, rect().w, rect().h, pic.width(), pic.height());
+    if (at.empty()) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, at.x, at.y, at.w, at.h);
+    cairo_clip(cr);
+    cairo_translate(cr, at.x, at.y);
+    bool scaled = at.w != pic.width() || at.h != pic.height();
+    if (scaled) cairo_scale(cr, static_cast<double>(at.w) / pic.width(), static_cast<double>(at.h) / pic.height());
+    cairo_set_source_surface(cr, pic.surface(), 0, 0);
+    if (scaled) {
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    }
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void PictureBox::set_picture(std::span<const uint8_t> bytes) {
+    m_data.picture.assign(bytes.begin(), bytes.end());
+    m_picture.reset();
+    if (!m_data.picture.empty()) m_picture = decode_picture(m_data.picture);
+    invalidate();
+}
+
+uint64_t PictureBox::get_own(int32_t number) {
+    switch (number) {
+    case own::BackgroundColour: return m_data.background_colour;
+    case own::DisplayMode: return m_data.display_mode;
+    default: return 0;
+    }
+}
+
+void PictureBox::set_own(int32_t number, uint64_t value) {
+    switch (number) {
+    case own::Picture: {
+        // The value is the address of a byte array: a dimension count, a
+        // 32-bit length, then the bytes. The array itself is never written.
+        const auto* array = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(value));
+        int32_t length = 0;
+        if (array) std::memcpy(&length, array + 4, sizeof length);
+        if (!array || length <= 0) {
+            set_picture({});
+        } else {
+            set_picture({array + 8, static_cast<size_t>(length)});
+        }
+        break;
+    }
+    case own::BackgroundColour:
+        m_data.background_colour = static_cast<uint32_t>(value);
+        invalidate();
+        break;
+    case own::DisplayMode:
+        m_data.display_mode = static_cast<uint32_t>(value);
+        invalidate();
+        break;
+    default: break;
+    }
+}
+
+}  // namespace kz::core

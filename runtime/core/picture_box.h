@@ -1,0 +1,40 @@
+// The picture box: a picture drawn by its DisplayMode over its background
+// colour (border style 0 only).
+//
+// DisplayMode 0 draws the picture at its natural size from the top-left
+// corner, 1 stretches it to the box, 2 scales it down into the box keeping
+// its proportions when it is larger (each side the exact product truncated)
+// and centres it. A picture of exactly the box's size is drawn unscaled.
+// Writing Picture copies the bytes, drops the old picture, decodes the new
+// one at once and invalidates the box; painting reuses the decoded copy.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "runtime/core/unit.h"
+#include "runtime/picture/picture.h"
+#include "runtime/template_model.h"
+
+namespace kz::core {
+
+class PictureBox : public Unit {
+public:
+    PictureBox(LiveWindow& window, int index, tpl::PictureBoxData data);
+
+    // Where a picture of pw x ph is drawn in a box of w x h.
+    static Rect placement(uint32_t display_mode, int w, int h, int pw, int ph);
+
+    bool allows_drag() const override { return true; }
+    void paint(cairo_t* cr) override;
+    uint64_t get_own(int32_t number) override;
+    void set_own(int32_t number, uint64_t value) override;
+    void set_picture(std::span<const uint8_t> bytes);
+    const std::optional<Picture>& picture() const { return m_picture; }
+
+private:
+    tpl::PictureBoxData m_data;
+    std::optional<Picture> m_picture;
+};
+
+}  // namespace kz::core

@@ -1,0 +1,169 @@
+// Building a window and its units from the working template.
+#include "runtime/core/window_builder.h"
+
+#include "runtime/core/hyperlink_box.h"
+#include "runtime/core/picture_box.h"
+#include "runtime/core/picture_button.h"
+#include "runtime/core/runtime.h"
+#include "runtime/core/tab_control.h"
+#include "runtime/core/transparent_label.h"
+#include "runtime/core/window_unit.h"
+#include "runtime/text/text.h"
+
+namespace kz::core {
+
+WindowBuilder::WindowBuilder(Runtime& runtime, size_t template_index, bool dialog)
+    : m_runtime(runtime), m_template(template_index), m_dialog(dialog) {}
+
+void WindowBuilder::centre(const Rect& monitor, int w, int h, int& x, int& y) {
+    x = monitor.x + (monitor.w - w) / 2;
+    y = monitor.y + (monitor.h - h) / 2;
+}
+
+LiveWindow* WindowBuilder::build() {
+    m_owned = std::make_unique<LiveWindow>(m_runtime, m_template, m_runtime.working(m_template), m_dialog);
+    m_window = m_owned.get();
+    m_start_hidden.assign(m_window->working().entry().units.size(), false);
+    if (!create_window()) return nullptr;
+    m_runtime.add_window(std::move(m_owned));
+    if (!create_controls()) {
+        m_runtime.drop_failed_window(*m_window);
+        return nullptr;
+    }
+    place_in_containers();
+    make_cursors();
+    show_controls();
+    LiveWindow& w = *m_window;
+    WindowUnit& own = w.window_unit();
+    m_runtime.raise(own, event::Created, {});
+    if (w.alive()) m_runtime.raise(own, event::Moved, {});
+    if (w.alive()) m_runtime.raise(own, event::SizeChanged, {});
+    if (!w.alive()) return &w;
+    if (w.working().unit(0).flags & tpl::flag::Visible) {
+        own.set_shown(true);
+        w.show(true);
+        if (own.data().position == 2) w.platform().iconify(w.native());
+    }
+    return &w;
+}
+
+bool WindowBuilder::create_window() {
+    const tpl::UnitItem& item = m_window->working().unit(0);
+    if (item.control_type != unit_type::Window) return false;
+    std::optional<tpl::WindowData> data = tpl::read_window_data(item.type_data);
+    if (!data) return false;
+    TopLevelParams params;
+    params.x = item.left;
+    params.y = item.top;
+    if (data->position == 1) centre(m_runtime.platform().primary_monitor(), item.width, item.height, params.x, params.y);
+    params.width = m_window->width();
+    params.height = m_window->height();
+    params.caption_utf8 = text::gbk_to_utf8(data->caption);
+    params.taskbar = !m_dialog && data->show_in_taskbar != 0;
+    params.modal = m_dialog;
+    params.icons = m_runtime.program_icons();
+    auto own = std::make_unique<WindowUnit>(*m_window, std::move(*data));
+    WindowUnit* unit = own.get();
+    m_window->set_unit(0, std::move(own));
+    m_window->set_position(params.x, params.y);
+    m_window->set_native(m_runtime.platform().create_window(params));
+    if (item.flags & tpl::flag::Disabled) unit->set_enabled(false);
+    return true;
+}
+
+bool WindowBuilder::create_controls() {
+    int n = static_cast<int>(m_window->working().entry().units.size());
+    for (int i = n - 1; i >= 1; --i) {
+        std::unique_ptr<Unit> unit = make_control(i);
+        if (!unit) return false;
+        if (m_window->working().unit(i).flags & tpl::flag::Disabled) unit->set_enabled(false);
+        m_window->set_unit(i, std::move(unit));
+    }
+    return true;
+}
+
+std::unique_ptr<Unit> WindowBuilder::make_control(int index) {
+    const tpl::UnitItem& item = m_window->working().unit(index);
+    LiveWindow& w = *m_window;
+    switch (item.control_type) {
+    case unit_type::PictureBox:
+        if (auto d = tpl::read_picture_box_data(item.type_data)) return std::make_unique<PictureBox>(w, index, *d);
+        break;
+    case unit_type::HyperlinkBox:
+        if (auto d = tpl::read_hyperlink_data(item.type_data)) return std::make_unique<HyperlinkBox>(w, index, *d);
+        break;
+    case unit_type::PictureButton:
+        if (auto d = tpl::read_picture_button_data(item.type_data)) return std::make_unique<PictureButton>(w, index, *d);
+        break;
+    case unit_type::TransparentLabel:
+        if (auto d = tpl::read_label_data(item.type_data)) return std::make_unique<TransparentLabel>(w, index, *d);
+        break;
+    case unit_type::TabControl:
+        if (auto d = tpl::read_tab_control_data(item.type_data)) {
+            if (auto pages = tpl::read_page_list(d->tab_list)) return std::make_unique<TabControl>(w, index, *d, *pages);
+        }
+        break;
+    default: break;
+    }
+    return nullptr;
+}
+
+void WindowBuilder::place_in_containers() {
+    LiveWindow& w = *m_window;
+    int n = static_cast<int>(w.working().entry().units.size());
+    for (int i = 1; i < n; ++i) {
+        Unit* unit = w.unit_at(i);
+        Unit* container = w.find_unit(w.working().unit(i).container);
+        if (w.working().unit(i).container == 0 || !container || !container->is_container() || container == unit)
+            container = w.unit_at(0);
+        unit->set_container(container);
+        container->children().push_back(unit);  // template order: the first listed on top
+    }
+    for (int i = 0; i < n; ++i) {
+        if (w.unit_at(i)->is_container()) place_on_pages(*w.unit_at(i));
+    }
+}
+
+void WindowBuilder::place_on_pages(Unit& container) {
+    LiveWindow& w = *m_window;
+    auto* tab = dynamic_cast<TabControl*>(&container);
+    std::vector<bool> listed(w.working().entry().units.size(), false);
+    int page = 0;
+    for (uint32_t id : w.working().unit(container.index()).children) {
+        if (id == 0) {
+            ++page;
+            continue;
+        }
+        Unit* unit = w.find_unit(id);
+        if (!unit || unit->container() != &container || listed[static_cast<size_t>(unit->index())]) continue;
+        listed[static_cast<size_t>(unit->index())] = true;
+        unit->set_page(page);
+        if (page > 0) m_start_hidden[static_cast<size_t>(unit->index())] = true;
+        if (tab) tab->add_page_unit(page, *unit);
+    }
+    for (Unit* unit : container.children()) {
+        if (tab && !listed[static_cast<size_t>(unit->index())]) tab->add_page_unit(0, *unit);
+    }
+}
+
+void WindowBuilder::make_cursors() {
+    for (Unit* unit : m_window->live_units()) {
+        tpl::MousePointer p = tpl::resolve_mouse_pointer(m_window->working().unit(unit->index()).mouse_pointer);
+        CursorShape shape = unit->default_cursor();
+        if (p.kind == tpl::MousePointer::Kind::Standard) {
+            shape = p.standard == kHandPointer ? CursorShape::Hand : CursorShape::Arrow;
+        }
+        unit->set_cursor(shape);
+    }
+}
+
+void WindowBuilder::show_controls() {
+    LiveWindow& w = *m_window;
+    int n = static_cast<int>(w.working().entry().units.size());
+    for (int i = 1; i < n; ++i) {
+        bool visible = w.working().unit(i).flags & tpl::flag::Visible;
+        w.unit_at(i)->set_shown(visible && !m_start_hidden[static_cast<size_t>(i)]);
+    }
+}
+
+}  // namespace kz::core

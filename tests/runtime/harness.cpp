@@ -1,0 +1,264 @@
+// The runtime tests' program, templates and fixtures.
+#include "tests/runtime/harness.h"
+
+#include <iconv.h>
+#include <jpeglib.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/core/libraries.h"
+#include "runtime/templates/encoder.h"
+
+namespace kz::test {
+
+namespace {
+
+Recorder g_recorder;
+TestProgram* g_program = nullptr;
+
+void record(uint32_t slot, int32_t x, int32_t y, int32_t keys, int32_t argc) {
+    g_recorder.calls.push_back({slot, x, y, keys, argc});
+    if (g_recorder.hooks[slot]) g_recorder.hooks[slot]();
+}
+
+template <uint32_t S>
+void mouse_handler(int32_t x, int32_t y, int32_t keys) { record(S, x, y, keys, 3); }
+template <uint32_t S>
+void no_args_handler() { record(S, 0, 0, 0, 0); }
+template <uint32_t S>
+TypedValue result_handler(const int32_t* args, int32_t count) {
+    record(S, count > 0 ? args[0] : 0, count > 1 ? args[1] : 0, count > 2 ? args[2] : 0, count);
+    return TypedValue::logical(!g_recorder.refuse[S]);
+}
+
+
+const HandlerRoutine kTable[kSlotCount] = {
+    {nullptr, &mouse_handler<0>, nullptr},  {nullptr, &mouse_handler<1>, nullptr},
+    {nullptr, &mouse_handler<2>, nullptr},  {nullptr, &mouse_handler<3>, nullptr},
+    {nullptr, &mouse_handler<4>, nullptr},  {nullptr, &mouse_handler<5>, nullptr},
+    {nullptr, &mouse_handler<6>, nullptr},  {nullptr, &mouse_handler<7>, nullptr},
+    {nullptr, &mouse_handler<8>, nullptr},  {nullptr, &mouse_handler<9>, nullptr},
+    {&no_args_handler<10>, nullptr, nullptr}, {&no_args_handler<11>, nullptr, nullptr},
+    {&no_args_handler<12>, nullptr, nullptr}, {&no_args_handler<13>, nullptr, nullptr},
+    {nullptr, nullptr, &result_handler<14>}, {nullptr, nullptr, &result_handler<15>},
+    {nullptr, nullptr, &result_handler<16>}, {nullptr, nullptr, &result_handler<17>},
+    {nullptr, &mouse_handler<18>, nullptr}, {nullptr, &mouse_handler<19>, nullptr},
+    {nullptr, &mouse_handler<20>, nullptr}, {nullptr, &mouse_handler<21>, nullptr},
+    {nullptr, &mouse_handler<22>, nullptr}, {nullptr, &mouse_handler<23>, nullptr},
+    {nullptr, &mouse_handler<24>, nullptr}, {nullptr, &mouse_handler<25>, nullptr},
+    {nullptr, &mouse_handler<26>, nullptr}, {nullptr, &mouse_handler<27>, nullptr},
+};
+
+void cleanup_routine() { ++g_recorder.cleanup_calls; }
+
+int32_t program_entry() {
+    const RuntimeEntryTable& rt = runtime_entry_table();
+    rt.service(service::InitRuntime, 0);
+    rt.service(service::SetCleanupRoutine, reinterpret_cast<uint64_t>(&cleanup_routine));
+    ++g_recorder.start_calls;
+    if (g_program->start) g_program->start();
+    if (g_program->run_loop) rt.run_message_loop();
+    return 0;
+}
+
+const SupportLibraryRecord* const kLibraries[4] = {&kCoreLibrary, &kInterfaceLibraryOne, &kInterfaceLibraryThree,
+                                                   &kApplicationLibrary};
+
+}  // namespace
+
+int Recorder::count(uint32_t slot) const {
+    int n = 0;
+    for (const Call& c : calls) n += c.slot == slot;
+    return n;
+}
+
+void Recorder::reset() { *this = Recorder{}; }
+
+Recorder& recorder() { return g_recorder; }
+const HandlerRoutine* handler_table() { return kTable; }
+
+tpl::UnitItem window_item(const tpl::WindowData& data, int w, int h, uint32_t flags) {
+    tpl::UnitItem item;
+    item.control_type = unit_type::Window;
+    item.left = 50;
+    item.top = 50;
+    item.width = w;
+    item.height = h;
+    item.flags = flags;
+    item.mouse_pointer = {0, 0, 0, 0};
+    item.type_data = tpl::encode_type_data(data);
+    return item;
+}
+
+tpl::UnitItem control_item(uint32_t type, tpl::Bytes type_data, Rect r, uint32_t container) {
+    tpl::UnitItem item;
+    item.control_type = type;
+    item.left = r.x;
+    item.top = r.y;
+    item.width = r.w;
+    item.height = r.h;
+    item.container = container;
+    item.mouse_pointer = {0, 0, 0, 0};
+    item.type_data = std::move(type_data);
+    return item;
+}
+
+tpl::UnitItem label_item(Rect r, uint32_t container, std::string caption) {
+    tpl::LabelData d;
+    d.caption = std::move(caption);
+    return control_item(unit_type::TransparentLabel, tpl::encode_type_data(d), r, container);
+}
+
+tpl::WindowData plain_window_data(uint32_t background) {
+    tpl::WindowData d;
+    d.background_colour = background;
+    return d;
+}
+
+void bind(tpl::UnitItem& item, int32_t event, uint32_t slot) { item.bindings.push_back({event, slot}); }
+
+tpl::UnitItem tab_item(Rect r, const std::vector<std::vector<uint32_t>>& pages) {
+    tpl::TabControlData d;
+    d.hide_headers = 1;
+    tpl::PageList list;
+    for (size_t i = 0; i < pages.size(); ++i) list.pages.emplace_back();
+    d.tab_list = tpl::encode_page_list(list);
+    tpl::UnitItem item = control_item(unit_type::TabControl, tpl::encode_type_data(d), r);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) item.children.push_back(0);
+        for (uint32_t id : pages[i]) item.children.push_back(id);
+    }
+    return item;
+}
+
+tpl::WindowEntry WindowLayout::entry() const {
+    tpl::WindowEntry e;
+    e.window_id = window_id;
+    e.header_word2 = 0x19000004;
+    e.unit_ids.push_back(own_id);
+    e.units.push_back(own);
+    for (const auto& [id, item] : controls) {
+        e.unit_ids.push_back(id);
+        e.units.push_back(item);
+    }
+    return e;
+}
+
+TestProgram::TestProgram(std::vector<tpl::WindowEntry> windows) {
+    tpl::Block block;
+    block.windows = std::move(windows);
+    if (!block.windows.empty()) m_block = tpl::encode_block(block);
+    fill_header();
+}
+
+TestProgram::TestProgram(std::vector<uint8_t> block_bytes) : m_block(std::move(block_bytes)) { fill_header(); }
+
+void TestProgram::fill_header() {
+    m_header = {};
+    m_header.program_kind = 3;
+    m_header.identifier_counter = 0x13740;
+    m_header.templates_start = m_block.data();
+    m_header.templates_size = static_cast<uint32_t>(m_block.size());
+    m_header.library_count = 4;
+    m_header.library_table = kLibraries;
+    m_header.handler_table = kTable;
+    m_header.handler_count = kSlotCount;
+}
+
+int TestProgram::run(HeadlessPlatform& platform) {
+    g_program = this;
+    int code = run_application(m_header, &program_entry, platform);
+    g_program = nullptr;
+    return code;
+}
+
+bool load_window(uint32_t window, uint32_t own, bool dialog) {
+    TypedValue args[3] = {TypedValue::window_ref(window, own), TypedValue::omitted(), TypedValue::logical(dialog)};
+    TypedValue r = runtime_entry_table().call_core_command(core_command::LoadWindow, 3, args);
+    return r.type == DataType::Logical && r.value == 1;
+}
+
+void destroy_window(uint32_t window, uint32_t own) {
+    TypedValue args[2] = {TypedValue::window_ref(window, own), TypedValue::omitted()};
+    runtime_entry_table().call_core_command(core_command::DestroyUnit, 2, args);
+}
+
+uint64_t get_property(uint32_t window, uint32_t unit, int32_t property) {
+    return runtime_entry_table().get_unit_property(window, unit, property, prop::WholeValue);
+}
+
+void set_property(uint32_t window, uint32_t unit, int32_t property, uint64_t value) {
+    runtime_entry_table().set_unit_property(window, unit, property, prop::WholeValue, static_cast<uint32_t>(value),
+                                            static_cast<uint32_t>(value >> 32));
+}
+
+std::vector<uint8_t> constant_array(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> out(8 + bytes.size());
+    int32_t one = 1, length = static_cast<int32_t>(bytes.size());
+    std::memcpy(out.data(), &one, 4);
+    std::memcpy(out.data() + 4, &length, 4);
+    if (!bytes.empty()) std::memcpy(out.data() + 8, bytes.data(), bytes.size());
+    return out;
+}
+
+std::vector<uint8_t> make_jpeg(int w, int h, const std::function<uint32_t(int, int)>& rgb_at) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = rgb_at(x, y);
+            row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(v >> 16);
+            row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(v >> 8);
+            row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(v);
+        }
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&c, &p, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+std::vector<uint8_t> solid_jpeg(int w, int h, uint32_t rgb) {
+    return make_jpeg(w, h, [rgb](int, int) { return rgb; });
+}
+
+bool near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d > tolerance || d < -tolerance) return false;
+    }
+    return true;
+}
+
+std::string gbk(const std::string& utf8) {
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
+    char* ip = in.data();
+    char* op = out.data();
+    size_t il = in.size(), ol = out.size();
+    iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    out.resize(out.size() - ol);
+    return out;
+}
+
+}  // namespace kz::test
