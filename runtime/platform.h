@@ -63,6 +63,7 @@ struct PlatformEvent {
     enum class Kind {
         None,
         MouseMove,
+        Leave,         // the pointer left the window (no button held)
         ButtonPress,
         ButtonRelease,
         KeyPress,
