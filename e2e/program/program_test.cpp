@@ -1,0 +1,154 @@
+// The program on a bare X server, driven through the pointer and keyboard:
+// where the main window opens and what it shows, paging, the records page,
+// the modal notice window, the two addresses, dragging, and the two ways out.
+#include "e2e/program/program_fixture.h"
+
+namespace kz::e2e {
+namespace {
+
+namespace mw = main_window;
+
+int count_not_black(const Capture& c, const Box& b) { return b.w * b.h - c.count_near(b, {0, 0, 0}, 12); }
+
+TEST_F(ProgramTest, OpensBorderlessAndCentredWithTheHeroBanners) {
+    Box w = window_box();
+    EXPECT_EQ(w.x, 520);
+    EXPECT_EQ(w.y, 180);
+    EXPECT_EQ(w.w, mw::kWidth);
+    EXPECT_EQ(w.h, mw::kHeight);
+    Capture c = capture_main();
+    // The picture's grey frame at all four corners: nothing of a frame or title bar covers it.
+    for (auto [x, y] : {std::pair{0, 0}, {879, 0}, {0, 719}, {879, 719}})
+        EXPECT_LE(std::abs(c.at(x, y).g - 90), 16) << x << "," << y;
+    // The three banners fill their boxes; between them lies the black page.
+    for (const Box& banner : {mw::kBanner1, mw::kBanner2, mw::kBanner3})
+        EXPECT_GT(count_not_black(c, banner), banner.w * banner.h / 3);
+    EXPECT_EQ(c.count_near({13, 56, 854, 3}, {0, 0, 0}, 12), 854 * 3);
+}
+
+TEST_F(ProgramTest, NextAndPreviousStepTheGallery) {
+    Capture first = settled_capture();
+    ASSERT_TRUE(click(mw::kPrevious));  // on page 1: nothing happens
+    EXPECT_TRUE(unchanged_after_settling(first, mw::kBanner1));
+    ASSERT_TRUE(click(mw::kNext));
+    ASSERT_TRUE(wait_for_change(first, mw::kBanner1));
+    Capture second = settled_capture();
+    EXPECT_GT(second.count_different(first, mw::kBanner2), mw::kBanner2.w * mw::kBanner2.h / 10);
+    EXPECT_GT(second.count_different(first, mw::kBanner3), mw::kBanner3.w * mw::kBanner3.h / 10);
+    ASSERT_TRUE(click(mw::kPrevious));
+    ASSERT_TRUE(wait_until([&] { return capture_main().count_different(first, mw::kBanner1) == 0; }, 3000));
+    // Each gallery keeps its own page: the skin gallery starts at its page 1.
+    ASSERT_TRUE(click(mw::kNext));
+    ASSERT_TRUE(wait_for_change(first, mw::kBanner1));
+    Capture hero_two = settled_capture();
+    ASSERT_TRUE(click(mw::kSkinTab));
+    ASSERT_TRUE(wait_for_change(hero_two, mw::kBanner1));
+    ASSERT_TRUE(click(mw::kHeroTab));
+    ASSERT_TRUE(wait_until([&] { return capture_main().count_different(hero_two, mw::kBanner1) == 0; }, 3000));
+}
+
+TEST_F(ProgramTest, RecordsPageShowsTheNoticeTextAndTheSiteLink) {
+    ASSERT_TRUE(click(mw::kRecordsTab));
+    auto shown = [&](const Capture& c) {
+        return c.count_near(mw::kNoticeText, {96, 96, 96}, 24) > 300 &&
+               c.count_near(mw::kSiteLink, {255, 0, 0}, 60) > 40 &&
+               count_not_black(c, mw::kBanner1) < mw::kBanner1.w * mw::kBanner1.h / 20;
+    };
+    EXPECT_TRUE(wait_until([&] { return shown(capture_main()); }, 3000));
+    Capture c = settled_capture();
+    EXPECT_GT(c.count_near(mw::kNoticeText, {96, 96, 96}, 24), 300) << "no grey notice text";
+    EXPECT_GT(c.count_near(mw::kSiteLink, {255, 0, 0}, 60), 40) << "no red site link";
+    EXPECT_LT(count_not_black(c, mw::kBanner1), mw::kBanner1.w * mw::kBanner1.h / 20) << "banners still shown";
+}
+
+TEST_F(ProgramTest, HeroButtonOpensTheModalNoticeUntilConfirmOrEsc) {
+    for (const char* close_by : {"confirm", "Escape"}) {
+        Capture before = settled_capture();
+        ASSERT_TRUE(click(mw::kHeroButton1));
+        Window notice = 0;
+        ASSERT_TRUE(wait_until([&] { return (notice = notice_window()) != 0; }, 5000)) << close_by;
+        auto g = m_client->geometry(notice);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->x, 764);
+        EXPECT_EQ(g->y, 440);
+        EXPECT_EQ(g->w, 392);
+        EXPECT_EQ(g->h, 199);
+        // The main window ignores clicks meanwhile (next lies outside the notice window).
+        ASSERT_TRUE(click(mw::kNext));
+        EXPECT_TRUE(unchanged_after_settling(before, mw::kBanner1));
+        ASSERT_TRUE(m_client->viewable(notice));
+        if (std::string(close_by) == "confirm")
+            ASSERT_TRUE(m_client->click(764 + 192, 440 + 165));
+        else
+            ASSERT_TRUE(m_client->key("Escape"));
+        ASSERT_TRUE(wait_until([&] { return notice_window() == 0; }, 3000)) << close_by;
+        EXPECT_TRUE(m_program.running());
+        // The main window takes input again: next steps the gallery, previous steps back.
+        ASSERT_TRUE(click(mw::kNext));
+        ASSERT_TRUE(wait_for_change(before, mw::kBanner1)) << close_by;
+        ASSERT_TRUE(click(mw::kPrevious));
+        ASSERT_TRUE(wait_until([&] { return capture_main().count_different(before, mw::kBanner1) == 0; }, 3000));
+    }
+}
+
+TEST_F(ProgramTest, SiteLinkAsksTwiceAndTheContactLabelOnceForTheChat) {
+    ASSERT_TRUE(click(mw::kRecordsTab));
+    ASSERT_TRUE(wait_until([&] { return capture_main().count_near(mw::kSiteLink, {255, 0, 0}, 60) > 40; }, 3000));
+    ASSERT_TRUE(click({438, 635}));
+    auto site = m_recorder.wait_for_lines(2);
+    ASSERT_EQ(site.size(), 2u);
+    EXPECT_EQ(site[0], site[1]);
+    EXPECT_EQ(site[0].rfind("http://", 0), 0u) << site[0];
+    m_recorder.clear();
+    ASSERT_TRUE(click(mw::kContact));
+    auto chat = m_recorder.wait_for_lines(1);
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].rfind("tencent://Message/?Uin=", 0), 0u) << chat[0];
+}
+
+TEST_F(ProgramTest, DraggingTheBackgroundMovesTheWindowButNotFromTheTabControl) {
+    Box start = window_box();
+    ASSERT_TRUE(m_client->move_pointer(start.x + mw::kTabControlEdge.x, start.y + mw::kTabControlEdge.y));
+    ASSERT_TRUE(m_client->button_down());
+    ASSERT_TRUE(m_client->move_pointer(start.x + mw::kTabControlEdge.x + 60, start.y + mw::kTabControlEdge.y + 40));
+    ASSERT_TRUE(m_client->button_up());
+    pause_ms(200);
+    EXPECT_EQ(window_box().x, start.x);
+    EXPECT_EQ(window_box().y, start.y);
+
+    ASSERT_TRUE(m_client->move_pointer(start.x + mw::kBareBottomBar.x, start.y + mw::kBareBottomBar.y));
+    ASSERT_TRUE(m_client->button_down());
+    ASSERT_TRUE(m_client->move_pointer(start.x + mw::kBareBottomBar.x + 50, start.y + mw::kBareBottomBar.y - 30));
+    ASSERT_TRUE(m_client->move_pointer(start.x + mw::kBareBottomBar.x + 100, start.y + mw::kBareBottomBar.y - 50));
+    ASSERT_TRUE(m_client->button_up());
+    ASSERT_TRUE(wait_until([&] { return window_box().x == start.x + 100; }, 3000)) << window_box().x;
+    EXPECT_EQ(window_box().y, start.y - 50);
+}
+
+struct Exit {
+    const char* name;
+    bool use_close_label;
+};
+
+class ProgramExitTest : public ProgramTest, public ::testing::WithParamInterface<Exit> {};
+
+TEST_P(ProgramExitTest, EndsWithStatusZero) {
+    if (GetParam().use_close_label) {
+        ASSERT_TRUE(click(mw::kClose));
+    } else {
+        // Esc with Shift does not close; Esc alone does.
+        ASSERT_TRUE(m_client->key("shift+Escape"));
+        EXPECT_FALSE(m_program.wait(300));
+        ASSERT_TRUE(m_client->key("Escape"));
+    }
+    auto status = m_program.wait(5000);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_EQ(*status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramExitTest,
+                         ::testing::Values(Exit{"CloseLabel", true}, Exit{"Escape", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kz::e2e

@@ -1,0 +1,105 @@
+// The backend under a window manager (openbox): the program's position and
+// no decorations are kept, a move goes to the window manager, iconify and
+// restore are reported and keep the shape; and finding other programs'
+// windows by title.
+#include "e2e/x11/backend_fixture.h"
+#include "runtime/x11/xlib.h"
+
+#include "e2e/support/child_process.h"
+
+namespace kz::e2e {
+namespace {
+
+using Kind = PlatformEvent::Kind;
+
+TEST_F(ManagedBackendTest, WindowManagerKeepsThePositionAndAddsNoFrame) {
+    NativeWindow w = show_window(520, 180, 880, 720);
+    ASSERT_TRUE(wait_until([&] { return m_client->geometry(w)->x == 520; }, 2000));
+    EXPECT_EQ(m_client->geometry(w)->y, 180);
+    // Borderless: the pixel just above and left of the window is not a frame's.
+    Capture c = m_client->capture({519, 179, 3, 3});
+    EXPECT_EQ(c.at(1, 1), (Rgb{0x33, 0x66, 0x99}));
+    EXPECT_NE(c.at(0, 0), (Rgb{0x33, 0x66, 0x99}));
+}
+
+TEST_F(ManagedBackendTest, MoveIsHandedToTheWindowManager) {
+    NativeWindow w = show_window(300, 200, 400, 300);
+    ASSERT_TRUE(m_client->move_pointer(300 + 50, 200 + 20));
+    ASSERT_TRUE(m_client->button_down());
+    auto press = wait_event([](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; });
+    ASSERT_TRUE(press);
+    m_backend->begin_move(w, press->root_x, press->root_y);
+    // The window manager has taken over once the window follows the pointer.
+    int step = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            m_client->move_pointer(300 + 50 + 10 + (++step % 2), 200 + 20);
+            return m_client->geometry(w)->x != 300;
+        },
+        3000));
+    ASSERT_TRUE(m_client->move_pointer(300 + 80, 200 + 60));
+    ASSERT_TRUE(m_client->move_pointer(300 + 150, 200 + 120));
+    ASSERT_TRUE(m_client->button_up());
+    auto moved = wait_event([](const PlatformEvent& e) { return e.kind == Kind::Moved && e.root_x == 400; });
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->root_y, 300);
+    EXPECT_EQ(m_client->geometry(w)->x, 400);
+}
+
+TEST_F(ManagedBackendTest, IconifyAndRestoreAreReportedAndKeepTheShape) {
+    NativeWindow w = show_window(200, 150, 300, 200, 0xff00aa00);
+    std::vector<Rect> region{{0, 0, 300, 100}, {0, 100, 150, 100}};
+    m_backend->set_region(w, &region);
+    auto placed = m_client->geometry(w);
+    ASSERT_TRUE(placed);
+    m_backend->iconify(w);
+    ASSERT_TRUE(wait_event([](const PlatformEvent& e) { return e.kind == Kind::Iconified; }));
+    EXPECT_FALSE(m_client->viewable(w));
+    ASSERT_TRUE(m_client->xdotool({"windowactivate", std::to_string(w)}));
+    ASSERT_TRUE(wait_event([](const PlatformEvent& e) { return e.kind == Kind::Restored; }));
+    EXPECT_TRUE(m_client->viewable(w));
+    EXPECT_EQ(m_client->geometry(w)->x, placed->x);
+    EXPECT_EQ(m_client->geometry(w)->y, placed->y);
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(m_client->display(), w, ShapeBounding, &count, &ordering);
+    int area = 0;
+    for (int i = 0; i < count; ++i) area += rects[i].width * rects[i].height;
+    if (rects) XFree(rects);
+    EXPECT_EQ(area, 300 * 100 + 150 * 100);
+}
+
+TEST_F(ManagedBackendTest, ActivatedWindowGetsTheFocus) {
+    NativeWindow w = show_window(100, 100, 200, 200);
+    Window focus = 0;
+    int revert = 0;
+    ASSERT_TRUE(wait_until([&] { return XGetInputFocus(m_client->display(), &focus, &revert), focus == w; }, 2000));
+    ASSERT_TRUE(m_client->key("Escape"));
+    EXPECT_TRUE(wait_event([](const PlatformEvent& e) { return e.key == PlatformEvent::Key::Escape; }));
+}
+
+TEST_F(BackendTest, FindsAnotherProgramsWindowByItsTitle) {
+    Display* d = m_client->display();
+    Window other = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XStoreName(d, other, "Microsoft Internet Explorer");
+    XSync(d, False);
+    EXPECT_EQ(m_backend->find_window_by_title("Microsoft Internet Explorer"), other);
+    EXPECT_EQ(m_backend->find_window_by_title("Microsoft Internet"), 0u);
+    XDestroyWindow(d, other);
+    XSync(d, False);
+    EXPECT_EQ(m_backend->find_window_by_title("Microsoft Internet Explorer"), 0u);
+}
+
+TEST_F(ManagedBackendTest, FindsATitleInsideAWindowManagerFrame) {
+    Display* d = m_client->display();
+    Window other = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 50, 50, 0, 0, 0);
+    XStoreName(d, other, "Microsoft Internet Explorer");
+    XMapWindow(d, other);
+    XSync(d, False);
+    ASSERT_TRUE(wait_until([&] { return m_client->viewable(other); }, 3000));
+    EXPECT_EQ(m_backend->find_window_by_title("Microsoft Internet Explorer"), other);
+    XDestroyWindow(d, other);
+    XSync(d, False);
+}
+
+}  // namespace
+}  // namespace kz::e2e

@@ -1,0 +1,37 @@
+// What the backend does when the X server reports a problem.
+//
+// Xlib has one process-wide handler for protocol errors and one for a lost
+// connection. A protocol error is printed on standard error and the program
+// carries on; inside an ErrorTrap (a request that may fail by design, such as
+// giving the focus to a window that is not yet viewable) it is only counted.
+// A lost connection cannot return to Xlib: the handler prints a message and
+// ends the process with status 1.
+#pragma once
+
+#include "runtime/x11/xlib.h"
+
+namespace kz::x11 {
+
+// Installs both handlers; safe to call more than once.
+void install_error_handlers();
+
+// Counts the protocol errors of the requests made while it lives. Call
+// `sync_and_count` to flush the requests and read the count.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display);
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    int sync_and_count();
+
+private:
+    Display* m_display = nullptr;
+    int m_errors_before = 0;
+};
+
+// Protocol errors seen outside any trap since the start.
+int reported_protocol_errors();
+
+}  // namespace kz::x11

@@ -1,0 +1,46 @@
+// Puts rectangles of a window's premultiplied ARGB32 surface on the screen.
+//
+// With MIT-SHM the image lives in a shared segment of the window's size: the
+// dirty rows are copied into it and XShmPutImage sends only the rectangle,
+// followed by a sync so the segment is free before it is written again.
+// Without it (a remote display, or a server without the extension) the
+// surface's own memory is wrapped in an XImage and XPutImage sends the
+// rectangle. Opaque ARGB32 is the layout of a 24-bit TrueColor visual at 32
+// bits per pixel; any other visual goes through a per-pixel conversion.
+#pragma once
+
+#include "runtime/x11/xlib.h"
+
+#include <cstdint>
+
+#include "runtime/platform.h"
+
+namespace kz::x11 {
+
+class WindowImage {
+public:
+    WindowImage(Display* display, Visual* visual, int depth, int width, int height, bool try_shm);
+    ~WindowImage();
+    WindowImage(const WindowImage&) = delete;
+    WindowImage& operator=(const WindowImage&) = delete;
+
+    void put(Window window, GC gc, const Rect& dirty, const uint8_t* pixels, int stride);
+    bool uses_shm() const { return m_shm_image != nullptr; }
+
+private:
+    bool attach_shm();
+    void release_shm();
+    bool native_layout() const;
+    void put_plain(Window window, GC gc, const Rect& r, const uint8_t* pixels, int stride);
+    void put_converted(Window window, GC gc, const Rect& r, const uint8_t* pixels, int stride);
+
+    Display* m_display = nullptr;
+    Visual* m_visual = nullptr;
+    int m_depth = 0;
+    int m_width = 0;
+    int m_height = 0;
+    XImage* m_shm_image = nullptr;
+    XShmSegmentInfo m_shm{};
+};
+
+}  // namespace kz::x11

@@ -1,0 +1,30 @@
+// The properties a top-level window carries before it is first mapped, so
+// that any window manager sees it as the program means it: no decorations
+// (_MOTIF_WM_HINTS), the program's own position and a fixed size
+// (WM_NORMAL_HINTS), the caption (_NET_WM_NAME in UTF-8 and WM_NAME), the
+// class, the process id, the icons, the close protocol, and for a dialog its
+// owner (the runtime's hidden leader), no taskbar entry and the modal state.
+#pragma once
+
+#include "runtime/x11/xlib.h"
+
+#include <string>
+
+#include "runtime/platform.h"
+#include "runtime/x11/atoms.h"
+
+namespace kz::x11 {
+
+constexpr const char* kClassName = "kestrow-zorvik";
+constexpr const char* kClassClass = "Kestrow-Zorvik";
+
+void set_top_level_properties(Display* display, const Atoms& atoms, Window window, Window leader,
+                              const TopLevelParams& params);
+
+// The caption as _NET_WM_NAME (UTF-8) and WM_NAME.
+void set_caption(Display* display, const Atoms& atoms, Window window, const std::string& caption_utf8);
+
+// The hidden, never-mapped window that owns the dialogs and groups every window.
+Window create_leader_window(Display* display, const Atoms& atoms);
+
+}  // namespace kz::x11

@@ -1,0 +1,286 @@
+// Window management of the X11 backend: creating and destroying top-level
+// windows, showing, moving, shaping, presenting, cursors, the pointer grab,
+// and the shell requests. Event translation lives in x11_backend_events.cpp.
+#include "runtime/x11/x11_backend.h"
+
+#include "runtime/x11/xlib.h"
+
+#include <vector>
+
+#include "runtime/x11/error_handlers.h"
+#include "runtime/x11/gio_shell.h"
+#include "runtime/x11/message_box.h"
+#include "runtime/x11/screen_queries.h"
+#include "runtime/x11/window_properties.h"
+
+namespace kz::x11 {
+namespace {
+
+constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                               KeyPressMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask |
+                               LeaveWindowMask;
+
+}  // namespace
+
+std::unique_ptr<X11Backend> X11Backend::open(const X11Options& options, std::string* error) {
+    install_error_handlers();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = XDisplayName(nullptr);
+        if (error) *error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
+        return nullptr;
+    }
+    return std::make_unique<X11Backend>(display, options);
+}
+
+X11Backend::X11Backend(Display* display, const X11Options& options)
+    : m_display(display),
+      m_options(options),
+      m_atoms(Atoms::intern(display)),
+      m_root(DefaultRootWindow(display)),
+      m_visual(DefaultVisual(display, DefaultScreen(display))),
+      m_depth(DefaultDepth(display, DefaultScreen(display))) {
+    m_leader = create_leader_window(m_display, m_atoms);
+    m_gc = XCreateGC(m_display, m_leader, 0, nullptr);
+    XFlush(m_display);
+}
+
+X11Backend::~X11Backend() {
+    m_move.cancel();
+    if (m_capture != kNone) XUngrabPointer(m_display, CurrentTime);
+    for (auto& [xid, top] : m_windows) {
+        top.image.reset();
+        XDestroyWindow(m_display, xid);
+    }
+    m_windows.clear();
+    if (m_hand != kNone) XFreeCursor(m_display, m_hand);
+    if (m_arrow != kNone) XFreeCursor(m_display, m_arrow);
+    XFreeGC(m_display, m_gc);
+    XDestroyWindow(m_display, m_leader);
+    XCloseDisplay(m_display);
+}
+
+X11Backend::TopLevel* X11Backend::find(NativeWindow w) {
+    auto it = m_windows.find(static_cast<Window>(w));
+    return it == m_windows.end() ? nullptr : &it->second;
+}
+
+bool X11Backend::presents_with_shm(NativeWindow w) const {
+    auto it = m_windows.find(static_cast<Window>(w));
+    return it != m_windows.end() && it->second.image && it->second.image->uses_shm();
+}
+
+Rect X11Backend::primary_monitor() { return primary_monitor_rect(m_display); }
+
+NativeWindow X11Backend::create_window(const TopLevelParams& params) {
+    if (params.width <= 0 || params.height <= 0) return 0;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = kNone;  // the core paints every pixel; no flash of a background
+    attributes.border_pixel = 0;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = kWindowEvents;
+    attributes.colormap = DefaultColormap(m_display, DefaultScreen(m_display));
+    Window xid = XCreateWindow(m_display, m_root, params.x, params.y, static_cast<unsigned>(params.width),
+                               static_cast<unsigned>(params.height), 0, m_depth, InputOutput, m_visual,
+                               CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask | CWColormap, &attributes);
+    set_top_level_properties(m_display, m_atoms, xid, m_leader, params);
+    TopLevel& top = m_windows[xid];
+    top.xid = xid;
+    top.x = params.x;
+    top.y = params.y;
+    top.width = params.width;
+    top.height = params.height;
+    top.image = std::make_unique<WindowImage>(m_display, m_visual, m_depth, params.width, params.height,
+                                              m_options.use_shm);
+    XFlush(m_display);
+    return xid;
+}
+
+void X11Backend::destroy_window(NativeWindow w) {
+    TopLevel* top = find(w);
+    if (!top) return;
+    if (m_move.window() == top->xid) m_move.cancel();
+    if (m_capture == top->xid) set_capture(0);
+    top->image.reset();
+    XDestroyWindow(m_display, top->xid);
+    m_windows.erase(top->xid);
+    std::erase_if(m_queue, [w](const PlatformEvent& e) { return e.window == w; });
+    XFlush(m_display);
+}
+
+void X11Backend::show_window(NativeWindow w, bool activate) {
+    TopLevel* top = find(w);
+    if (!top) return;
+    top->focus_when_mapped = activate;
+    XMapRaised(m_display, top->xid);
+    if (activate && top->mapped) give_focus(*top);
+    XFlush(m_display);
+}
+
+void X11Backend::hide_window(NativeWindow w) {
+    TopLevel* top = find(w);
+    if (!top) return;
+    top->focus_when_mapped = false;
+    XWithdrawWindow(m_display, top->xid, DefaultScreen(m_display));
+    XFlush(m_display);
+}
+
+void X11Backend::move_window(NativeWindow w, int x, int y) {
+    TopLevel* top = find(w);
+    if (!top) return;
+    top->x = x;
+    top->y = y;
+    XMoveWindow(m_display, top->xid, x, y);
+    XFlush(m_display);
+}
+
+void X11Backend::iconify(NativeWindow w) {
+    if (TopLevel* top = find(w)) XIconifyWindow(m_display, top->xid, DefaultScreen(m_display));
+    XFlush(m_display);
+}
+
+void X11Backend::set_focus(NativeWindow w) {
+    TopLevel* top = find(w);
+    if (!top) return;
+    if (top->mapped)
+        give_focus(*top);
+    else
+        top->focus_when_mapped = true;
+}
+
+// A window manager is asked to activate the window as well; a bare server
+// only knows the input focus.
+void X11Backend::give_focus(TopLevel& top) {
+    top.focus_when_mapped = false;
+    {
+        ErrorTrap trap(m_display);  // not viewable yet under a window manager that maps the frame later
+        XSetInputFocus(m_display, top.xid, RevertToParent, CurrentTime);
+    }
+    if (window_manager_supports(m_display, m_atoms, m_atoms.net_active_window)) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = top.xid;
+        event.xclient.message_type = m_atoms.net_active_window;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 1;  // from an application
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+    XFlush(m_display);
+}
+
+void X11Backend::set_enabled(NativeWindow, bool) {
+    // Advisory only: the core keeps input from a disabled window itself.
+}
+
+void X11Backend::set_region(NativeWindow w, const std::vector<Rect>* rects) {
+    TopLevel* top = find(w);
+    if (!top) return;
+    if (!rects) {
+        XShapeCombineMask(m_display, top->xid, ShapeBounding, 0, 0, kNone, ShapeSet);
+        XShapeCombineMask(m_display, top->xid, ShapeInput, 0, 0, kNone, ShapeSet);
+        top->shaped = false;
+    } else {
+        std::vector<XRectangle> list;
+        list.reserve(rects->size());
+        for (const Rect& r : *rects)
+            if (!r.empty())
+                list.push_back({static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w),
+                                static_cast<unsigned short>(r.h)});
+        for (int kind : {ShapeBounding, ShapeInput})
+            XShapeCombineRectangles(m_display, top->xid, kind, 0, 0, list.data(), static_cast<int>(list.size()),
+                                    ShapeSet, Unsorted);
+        top->shaped = true;
+    }
+    XFlush(m_display);
+}
+
+void X11Backend::present(NativeWindow w, const Rect& dirty, const uint8_t* pixels, int stride) {
+    TopLevel* top = find(w);
+    if (!top || !top->image) return;
+    top->image->put(top->xid, m_gc, dirty, pixels, stride);
+}
+
+void X11Backend::begin_move(NativeWindow w, int root_x, int root_y) {
+    TopLevel* top = find(w);
+    if (!top || m_move.active()) return;
+    if (window_manager_supports(m_display, m_atoms, m_atoms.net_wm_moveresize)) {
+        XUngrabPointer(m_display, CurrentTime);
+        m_capture = kNone;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = top->xid;
+        event.xclient.message_type = m_atoms.net_wm_moveresize;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = root_x;
+        event.xclient.data.l[1] = root_y;
+        event.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
+        event.xclient.data.l[3] = Button1;
+        event.xclient.data.l[4] = 1;  // from an application
+        XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(m_display);
+        return;
+    }
+    m_capture = kNone;
+    m_move.begin(m_display, top->xid, root_x, root_y, top->x, top->y);
+}
+
+Cursor X11Backend::cursor_for(CursorShape shape) {
+    Cursor& cached = shape == CursorShape::Hand ? m_hand : m_arrow;
+    if (cached != kNone) return cached;
+    const char* names[2] = {"left_ptr", "default"};
+    unsigned fallback = XC_left_ptr;
+    if (shape == CursorShape::Hand) {
+        names[0] = "hand2";
+        names[1] = "pointer";
+        fallback = XC_hand2;
+    }
+    for (const char* name : names)
+        if (cached == kNone) cached = XcursorLibraryLoadCursor(m_display, name);
+    if (cached == kNone) cached = XCreateFontCursor(m_display, fallback);
+    return cached;
+}
+
+void X11Backend::set_cursor(NativeWindow w, CursorShape shape) {
+    TopLevel* top = find(w);
+    if (!top) return;
+    XDefineCursor(m_display, top->xid, cursor_for(shape));
+    XFlush(m_display);
+}
+
+void X11Backend::set_capture(NativeWindow w) {
+    if (m_move.active()) return;  // the move holds the pointer until its release
+    TopLevel* top = find(w);
+    if (!top) {
+        if (m_capture != kNone) XUngrabPointer(m_display, CurrentTime);
+        m_capture = kNone;
+    } else {
+        int grabbed = XGrabPointer(m_display, top->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                   GrabModeAsync, GrabModeAsync, kNone, kNone, CurrentTime);
+        m_capture = grabbed == GrabSuccess ? top->xid : kNone;
+    }
+    XFlush(m_display);
+}
+
+void X11Backend::message_box(const std::string& title_utf8, const std::string& text_utf8) {
+    std::vector<PlatformEvent> others;
+    {
+        MessageBox box(*this);
+        others = box.run(title_utf8, text_utf8);
+    }
+    m_queue.insert(m_queue.begin(), others.begin(), others.end());
+}
+
+bool X11Backend::shell_open(const std::string& address, ShowState, NativeWindow) {
+    return gio_open_address(address);
+}
+
+NativeWindow X11Backend::find_window_by_title(const std::string& title) {
+    return find_top_level_by_title(m_display, m_atoms, title);
+}
+
+std::optional<std::string> X11Backend::html_open_command() { return gio_html_open_command(); }
+
+bool X11Backend::start_program(const std::vector<std::string>& argv, ShowState) { return spawn_program(argv); }
+
+}  // namespace kz::x11
