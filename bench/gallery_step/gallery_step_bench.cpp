@@ -1,10 +1,12 @@
 // One gallery step as the program makes it: three Picture writes on the skin
-// gallery's boxes (DisplayMode 2), then the repaint of the three boxes, on
-// the headless desktop; measured against decoding the same three files with
-// libjpeg alone into RGB rows.
+// gallery's boxes (DisplayMode 2; page 13, whose second banner is scaled down),
+// then the repaint of the three boxes and their presentation on the headless
+// desktop; measured against decoding the same three files with libjpeg alone
+// into RGB rows, in the same run.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kWindow = 0x52010003, kOwn = 0x06010002;
+constexpr uint32_t kTab = 0x16010014;
 constexpr uint32_t kBoxes[3] = {0x16010115, 0x16010116, 0x16010117};
 
 Bytes read_file(const std::string& path) {
@@ -43,6 +46,9 @@ Bytes as_constant(const Bytes& file) {
     return out;
 }
 
+// The main window's layout as far as a step touches it: the 880 x 720 window,
+// the tab control at (11, 56) with its headers hidden, and on its page the
+// three 862 x 168 boxes of the skin gallery (DisplayMode 2).
 Bytes gallery_block() {
     kz::tpl::WindowEntry e;
     e.window_id = kWindow;
@@ -50,18 +56,39 @@ Bytes gallery_block() {
     own.control_type = kz::unit_type::Window;
     own.width = 880;
     own.height = 720;
+    own.flags = kz::tpl::flag::Visible;
     own.type_data = kz::tpl::encode_type_data(kz::tpl::WindowData{});
     e.unit_ids.push_back(kOwn);
     e.units.push_back(own);
+    kz::tpl::TabControlData tab_data;
+    tab_data.hide_headers = 1;
+    kz::tpl::PageList pages;
+    pages.pages.emplace_back();
+    tab_data.tab_list = kz::tpl::encode_page_list(pages);
+    kz::tpl::UnitItem tab;
+    tab.control_type = kz::unit_type::TabControl;
+    tab.left = 11;
+    tab.top = 56;
+    tab.width = 856;
+    tab.height = 604;
+    tab.flags = kz::tpl::flag::Visible;
+    tab.type_data = kz::tpl::encode_type_data(tab_data);
+    for (uint32_t id : kBoxes) tab.children.push_back(id);
+    e.unit_ids.push_back(kTab);
+    e.units.push_back(tab);
+    constexpr int kTops[3] = {3, 204, 406};
     for (int i = 0; i < 3; ++i) {
         kz::tpl::PictureBoxData d;
         d.display_mode = 2;
+        d.background_colour = kz::kButtonFaceColour;
         kz::tpl::UnitItem box;
         box.control_type = kz::unit_type::PictureBox;
-        box.left = 13;
-        box.top = 59 + 201 * i;
+        box.left = 2;
+        box.top = kTops[i];
         box.width = 862;
         box.height = 168;
+        box.container = kTab;
+        box.flags = kz::tpl::flag::Visible;
         box.type_data = kz::tpl::encode_type_data(d);
         e.unit_ids.push_back(kBoxes[i]);
         e.units.push_back(box);
@@ -99,33 +126,80 @@ void BM_LibjpegDecodeThree(benchmark::State& state) {
 }
 BENCHMARK(BM_LibjpegDecodeThree)->Unit(benchmark::kMillisecond);
 
-void BM_GalleryStep(benchmark::State& state) {
-    std::vector<Bytes> files = skin_banners();
-    if (files[0].empty()) return state.SkipWithError("banners not generated (target kz_pictures)");
-    std::vector<Bytes> constants;
-    for (const Bytes& f : files) constants.push_back(as_constant(f));
-    Bytes block = gallery_block();
-    kz::ProgramHeader header{};
-    header.templates_start = block.data();
-    header.templates_size = static_cast<uint32_t>(block.size());
-    kz::HeadlessPlatform platform;
-    kz::core::Runtime runtime(header, platform, {});
-    runtime.init_runtime();
-    runtime.load_window(kWindow, false);
-    kz::core::LiveWindow* window = runtime.live_window(kWindow);
-    window->paint_dirty();
-    kz::core::PropertyAccess properties(runtime);
-    for (auto _ : state) {
+// The runtime with the gallery window loaded and painted once.
+class Gallery {
+public:
+    Gallery() : m_block(gallery_block()), m_header(make_header(m_block)), m_runtime(m_header, m_platform, {}) {
+        for (const Bytes& f : skin_banners()) m_constants.push_back(as_constant(f));
+        m_runtime.init_runtime();
+        m_runtime.load_window(kWindow, false);
+        m_window = m_runtime.live_window(kWindow);
+        m_window->paint_dirty();
+    }
+    ~Gallery() { m_runtime.release(false); }
+
+    // Three Picture writes, then the repaint and presentation of the boxes.
+    void step() {
+        kz::core::PropertyAccess properties(m_runtime);
         for (int i = 0; i < 3; ++i) {
-            uintptr_t address = reinterpret_cast<uintptr_t>(constants[static_cast<size_t>(i)].data());
+            uintptr_t address = reinterpret_cast<uintptr_t>(m_constants[static_cast<size_t>(i)].data());
             properties.set(kWindow, kBoxes[i], kz::prop::PictureBoxPicture, kz::prop::WholeValue,
                            static_cast<uint32_t>(address), static_cast<uint32_t>(address >> 32));
         }
-        window->paint_dirty();
+        m_window->paint_dirty();
     }
-    runtime.release(false);
+    // Rectangles presented so far: each step must present the three boxes.
+    size_t presented() const { return m_platform.window(m_window->native())->presented.size(); }
+
+private:
+    static kz::ProgramHeader make_header(const Bytes& block) {
+        kz::ProgramHeader header{};
+        header.templates_start = block.data();
+        header.templates_size = static_cast<uint32_t>(block.size());
+        return header;
+    }
+    Bytes m_block;
+    kz::ProgramHeader m_header;
+    kz::HeadlessPlatform m_platform;
+    kz::core::Runtime m_runtime;
+    std::vector<Bytes> m_constants;
+    kz::core::LiveWindow* m_window = nullptr;
+};
+
+void BM_GalleryStep(benchmark::State& state) {
+    if (skin_banners()[0].empty()) return state.SkipWithError("banners not generated (target kz_pictures)");
+    Gallery gallery;
+    size_t before = gallery.presented();
+    for (auto _ : state) gallery.step();
+    if (gallery.presented() - before < static_cast<size_t>(state.iterations()))
+        state.SkipWithError("a step presented nothing");
 }
 BENCHMARK(BM_GalleryStep)->Unit(benchmark::kMillisecond);
+
+// Both in every iteration, so that the ratio is not skewed by the machine's
+// load changing between two separate benchmarks.
+void BM_StepOverBareDecode(benchmark::State& state) {
+    std::vector<Bytes> files = skin_banners();
+    if (files[0].empty()) return state.SkipWithError("banners not generated (target kz_pictures)");
+    Gallery gallery;
+    std::vector<uint8_t> rgb;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration decode{}, step{};
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        for (const Bytes& f : files) decode_with_libjpeg(f, rgb);
+        benchmark::DoNotOptimize(rgb.data());
+        Clock::time_point t1 = Clock::now();
+        gallery.step();
+        step += Clock::now() - t1;
+        decode += t1 - t0;
+    }
+    auto ms = [&](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / state.iterations(); };
+    state.counters["decode_ms"] = ms(decode);
+    state.counters["step_ms"] = ms(step);
+    state.counters["ratio"] = ms(step) / ms(decode);
+}
+BENCHMARK(BM_StepOverBareDecode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

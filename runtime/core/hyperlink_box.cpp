@@ -30,6 +30,13 @@ void HyperlinkBox::mouse_move(int x, int y) {
     }
 }
 
+void HyperlinkBox::pointer_left_window() {
+    if (!m_hovered) return;
+    m_hovered = false;
+    window().runtime().input().release_capture(*this);
+    invalidate();
+}
+
 void HyperlinkBox::on_press(int, int) {
     bool ok = open_link();
     m_visited = ok;

@@ -3,7 +3,8 @@
 //
 // hovered: set by the first pointer move over the box, which also takes the
 // mouse capture, so the box sees every mouse event until the first move
-// outside it releases the capture again. visited: the outcome of the box's
+// outside it releases the capture again; the pointer leaving the window counts
+// as such a move. visited: the outcome of the box's
 // last own open request. The press opens the web address (web kind) or
 // "mailto:" and the mail address (mail kind) through the shell; when the shell
 // fails, the command registered for ".htm" files is started directly with the
@@ -27,7 +28,9 @@ public:
     CursorShape default_cursor() const override { return CursorShape::Hand; }
     bool takes_double_clicks() const override { return true; }
     void mouse_move(int x, int y) override;
+    void pointer_left_window() override;
     void paint(cairo_t* cr) override;
+    bool opaque() const override { return true; }
 
 protected:
     void on_press(int x, int y) override;

@@ -13,6 +13,7 @@ void InputRouter::handle(const PlatformEvent& event) {
     using Kind = PlatformEvent::Kind;
     switch (event.kind) {
     case Kind::MouseMove: mouse_move(event); break;
+    case Kind::Leave: pointer_left(event); break;
     case Kind::ButtonPress:
         if (event.button == PlatformEvent::Button::Left) left_press(event);
         break;
@@ -51,6 +52,16 @@ void InputRouter::mouse_move(const PlatformEvent& event) {
     }
     Unit* under = t.window->hit_test(t.x, t.y);
     if (t.window->alive()) update_cursor(*t.window, m_capture ? m_capture : under);
+}
+
+void InputRouter::pointer_left(const PlatformEvent& event) {
+    LiveWindow* w = m_runtime.window_for_native(event.window);
+    if (!w || !w->enabled()) return;
+    if (m_capture && m_capture->alive() && &m_capture->window() == w && !m_capture_until_release) {
+        Unit* holder = m_capture;
+        holder->pointer_left_window();
+    }
+    if (m_hover && &m_hover->window() == w) set_hover(nullptr);
 }
 
 void InputRouter::set_hover(Unit* unit) {

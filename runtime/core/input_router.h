@@ -3,7 +3,8 @@
 // Mouse input goes to the unit that holds the capture, else to the unit under
 // the pointer (stacking order, shown units only, children clipped to their
 // container). A disabled window takes no mouse and no keys at all, hover
-// changes included. A left press within the desktop's double-click time and
+// changes included. The pointer leaving a window ends the hover there, as a
+// move outside every unit would. A left press within the desktop's double-click time and
 // distance of the previous one, on the same unit, is a double-click press.
 // A left press on the bare background or on a draggable unit of a window that
 // moves freely starts the desktop's move. Esc with no modifier held asks the
@@ -43,6 +44,7 @@ private:
     };
     Target target_for(const PlatformEvent& event) const;
     void mouse_move(const PlatformEvent& event);
+    void pointer_left(const PlatformEvent& event);
     void left_press(const PlatformEvent& event);
     void left_release(const PlatformEvent& event);
     void key_press(const PlatformEvent& event);

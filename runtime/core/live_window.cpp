@@ -122,18 +122,11 @@ bool LiveWindow::has_dirty() const { return !cairo_region_is_empty(m_dirty); }
 void LiveWindow::paint_dirty() {
     if (!m_mapped || !has_dirty() || !m_units[0]) return;
     cairo_t* cr = cairo_create(m_surface);
-    int n = cairo_region_num_rectangles(m_dirty);
-    for (int i = 0; i < n; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(m_dirty, i, &r);
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    }
-    cairo_clip(cr);
-    m_units[0]->paint(cr);
-    paint_children(cr, *m_units[0]);
+    paint_unit(cr, *m_units[0], {0, 0, m_width, m_height}, m_dirty);
     cairo_destroy(cr);
     cairo_surface_flush(m_surface);
     // Present each dirty rectangle; many small ones go as their extents.
+    int n = cairo_region_num_rectangles(m_dirty);
     std::vector<Rect> areas;
     if (n <= 8) {
         for (int i = 0; i < n; ++i) {
@@ -151,20 +144,54 @@ void LiveWindow::paint_dirty() {
     for (const Rect& a : areas) present_area(a);
 }
 
-void LiveWindow::paint_children(cairo_t* cr, Unit& container) {
-    auto& stack = container.children();
+namespace {
+
+void clip_to(cairo_t* cr, const cairo_region_t* region) {
+    cairo_new_path(cr);
+    int n = cairo_region_num_rectangles(region);
+    for (int i = 0; i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
+}
+
+}  // namespace
+
+// Paints `unit`, lying at `at` in window coordinates, where `area` needs it,
+// then its shown children from the bottom of the stack to the top.
+void LiveWindow::paint_unit(cairo_t* cr, Unit& unit, const Rect& at, const cairo_region_t* area) {
+    cairo_region_t* inside = cairo_region_copy(area);
+    cairo_rectangle_int_t bounds{at.x, at.y, at.w, at.h};
+    cairo_region_intersect_rectangle(inside, &bounds);
+    if (cairo_region_is_empty(inside)) {
+        cairo_region_destroy(inside);
+        return;
+    }
+    cairo_region_t* own = cairo_region_copy(inside);
+    for (Unit* child : unit.children()) {
+        if (!child->shown() || !child->opaque()) continue;
+        Rect r = child->rect();
+        cairo_rectangle_int_t covered{at.x + r.x, at.y + r.y, r.w, r.h};
+        cairo_region_subtract_rectangle(own, &covered);
+    }
+    if (!cairo_region_is_empty(own)) {
+        cairo_save(cr);
+        clip_to(cr, own);
+        cairo_translate(cr, at.x, at.y);
+        unit.paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_region_destroy(own);
+    auto& stack = unit.children();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         Unit& child = **it;
         if (!child.shown()) continue;
         Rect r = child.rect();
-        cairo_save(cr);
-        cairo_translate(cr, r.x, r.y);
-        cairo_rectangle(cr, 0, 0, r.w, r.h);
-        cairo_clip(cr);
-        child.paint(cr);
-        paint_children(cr, child);
-        cairo_restore(cr);
+        paint_unit(cr, child, {at.x + r.x, at.y + r.y, r.w, r.h}, inside);
     }
+    cairo_region_destroy(inside);
 }
 
 void LiveWindow::present_area(const Rect& area) {

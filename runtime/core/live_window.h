@@ -4,6 +4,8 @@
 // rectangles in window coordinates; paint_dirty() repaints the dirty region
 // into the surface (the window's background, then the units from the bottom
 // of each stack to the top, each clipped to its container) and presents it.
+// A unit's own paint leaves out what its shown opaque children cover, since
+// they paint every pixel of their rectangles anyway.
 // An Expose only presents again from the surface. Destroyed controls and a
 // destroyed window are marked dead and kept until the outer loop is between
 // events, so that code still on the stack never touches freed memory.
@@ -80,9 +82,11 @@ public:
     void paint_dirty();
     void present_area(const Rect& area);
     cairo_surface_t* surface() const { return m_surface; }
+    // The icon images of a window whose template carries an icon of its own.
+    std::vector<IconImage>& own_icons() { return m_own_icons; }
 
 private:
-    void paint_children(cairo_t* cr, Unit& container);
+    void paint_unit(cairo_t* cr, Unit& unit, const Rect& at, const cairo_region_t* area);
     void unlink_unit(Unit& unit);
 
     Runtime* m_runtime;
@@ -99,6 +103,7 @@ private:
     bool m_closing = false;
     bool m_mapped = false;
     std::vector<DisabledRecord> m_disabled;
+    std::vector<IconImage> m_own_icons;
     cairo_surface_t* m_surface = nullptr;
     cairo_region_t* m_dirty = nullptr;
 };

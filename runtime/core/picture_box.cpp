@@ -35,11 +35,19 @@ Rect PictureBox::placement(uint32_t display_mode, int w, int h, int pw, int ph) 
 
 void PictureBox::paint(cairo_t* cr) {
     set_source_rgb(cr, rgb_from_colour_word(m_data.background_colour));
-    cairo_paint(cr);
-    if (!m_picture) return;
+    Rect at = m_picture ? placement(m_data.display_mode, rect().w, rect().h, m_picture->width(), m_picture->height())
+                        : Rect{};
+    if (at.empty()) {
+        cairo_paint(cr);
+        return;
+    }
+    // The background colour only where the picture leaves room.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, rect().w, rect().h);
+    cairo_rectangle(cr, at.x, at.y, at.w, at.h);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     const Picture& pic = *m_picture;
-    Rect at = placement(m_data.display_mode, rect().w, rect().h, pic.width(), pic.height());
-    if (at.empty()) return;
     cairo_save(cr);
     cairo_rectangle(cr, at.x, at.y, at.w, at.h);
     cairo_clip(cr);

@@ -27,6 +27,7 @@ public:
 
     bool allows_drag() const override { return true; }
     void paint(cairo_t* cr) override;
+    bool opaque() const override { return true; }
     uint64_t get_own(int32_t number) override;
     void set_own(int32_t number, uint64_t value) override;
     void set_picture(std::span<const uint8_t> bytes);

@@ -67,6 +67,15 @@ void Runtime::init_runtime() {
         fatal(0, fatal_text::kTemplatesUnreadable);
     }
     for (const auto& entry : m_block.windows) m_working.push_back(std::make_unique<tpl::WorkingTemplate>(entry));
+    m_build_copies.resize(m_block.windows.size());
+}
+
+// A window loaded again starts from its template as it stood before the last
+// build: common properties written while it was not loaded stay, nothing
+// written while it was open carries over. The object itself stays in place,
+// since units still on the stack may refer to it.
+void Runtime::restore_template(size_t template_index) {
+    *m_working[template_index] = tpl::WorkingTemplate(m_build_copies[template_index]);
 }
 
 void Runtime::notify_libraries(int32_t message) {
@@ -131,7 +140,7 @@ void Runtime::drop_failed_window(LiveWindow& window) {
     window.mark_dead();
     m_input.forget_window(window);
     if (window.native()) m_platform->destroy_window(window.native());
-    m_working[window.template_index()]->restore();
+    restore_template(window.template_index());
     for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
         if (it->get() != &window) continue;
         m_dead_windows.push_back(std::move(*it));
@@ -176,6 +185,7 @@ bool Runtime::load_window(WindowId id, bool dialog) {
         m_platform->set_focus(open->native());
         return true;
     }
+    m_build_copies[static_cast<size_t>(index)] = m_working[static_cast<size_t>(index)]->entry();
     LiveWindow* window = WindowBuilder(*this, static_cast<size_t>(index), dialog).build();
     if (!window) return false;
     if (dialog && window->alive() && window->mapped()) run_dialog(*window);
@@ -222,7 +232,7 @@ void Runtime::destroy_window(LiveWindow& window) {
     window.mark_dead();
     m_input.forget_window(window);
     m_platform->destroy_window(window.native());
-    m_working[window.template_index()]->restore();
+    restore_template(window.template_index());
     for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
         if (it->get() != &window) continue;
         m_dead_windows.push_back(std::move(*it));
@@ -308,6 +318,7 @@ void Runtime::release(bool call_cleanup) {
     m_released = true;
     destroy_all_windows();
     m_working.clear();
+    m_build_copies.clear();
     m_bindings.clear();
     m_block = {};
     if (call_cleanup && m_cleanup) {

@@ -89,6 +89,7 @@ private:
     void run_dialog(LiveWindow& window);
     void reenable_for(LiveWindow& dialog);
     void notify_libraries(int32_t message);
+    void restore_template(size_t template_index);
     void destroy_all_windows();
 
     ProgramHeader m_header;
@@ -99,6 +100,9 @@ private:
     tpl::Block m_block;
     tpl::BoundBindings m_bindings;
     std::vector<std::unique_ptr<tpl::WorkingTemplate>> m_working;
+    // Each window's working template as it stood when the window was last
+    // built; it takes the working template's place when the window goes.
+    std::vector<tpl::WindowEntry> m_build_copies;
     std::vector<std::unique_ptr<LiveWindow>> m_windows;
     std::vector<std::unique_ptr<LiveWindow>> m_dead_windows;
     PostedQueue m_posted;

@@ -31,6 +31,7 @@ public:
     void select(int page);
 
     void paint(cairo_t* cr) override;
+    bool opaque() const override { return true; }
     uint64_t get_own(int32_t number) override;
     void set_own(int32_t number, uint64_t value) override;
 

@@ -66,9 +66,14 @@ public:
     virtual void child_removed(Unit&) {}
 
     virtual void paint(cairo_t*) {}
+    // paint() covers every pixel of the unit's rectangle.
+    virtual bool opaque() const { return false; }
     virtual void mouse_enter() {}
     virtual void mouse_leave() {}
     virtual void mouse_move(int, int) {}
+    // The pointer left the window while this unit held the capture for its
+    // own hover (not for a held button).
+    virtual void pointer_left_window() {}
     // The press and release as the router delivers them: the handler first.
     void left_press(int x, int y, int32_t keys, bool double_click);
     void left_release(int x, int y, int32_t keys);

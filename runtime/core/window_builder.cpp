@@ -8,6 +8,7 @@
 #include "runtime/core/tab_control.h"
 #include "runtime/core/transparent_label.h"
 #include "runtime/core/window_unit.h"
+#include "runtime/resources/icon_group.h"
 #include "runtime/text/text.h"
 
 namespace kz::core {
@@ -61,7 +62,10 @@ bool WindowBuilder::create_window() {
     params.caption_utf8 = text::gbk_to_utf8(data->caption);
     params.taskbar = !m_dialog && data->show_in_taskbar != 0;
     params.modal = m_dialog;
-    params.icons = m_runtime.program_icons();
+    // The program's icon group serves every window whose template has none
+    // (or one that cannot be read) of its own.
+    if (!data->icon.empty()) m_window->own_icons() = read_icon_group(data->icon);
+    params.icons = m_window->own_icons().empty() ? m_runtime.program_icons() : &m_window->own_icons();
     auto own = std::make_unique<WindowUnit>(*m_window, std::move(*data));
     WindowUnit* unit = own.get();
     m_window->set_unit(0, std::move(own));

@@ -1,6 +1,8 @@
 // The window's own unit: background painting and its own properties.
 #include "runtime/core/window_unit.h"
 
+#include <algorithm>
+
 #include "runtime/core/colour.h"
 #include "runtime/core/live_window.h"
 
@@ -23,8 +25,20 @@ void WindowUnit::paint(cairo_t* cr) {
         m_background = decode_picture(m_data.background_picture);
     }
     set_source_rgb(cr, rgb_from_colour_word(m_data.background_colour));
-    cairo_paint(cr);
-    if (m_background) paint_picture(cr, *m_background);
+    if (!m_background) {
+        cairo_paint(cr);
+        return;
+    }
+    // The colour shows only where no picture is drawn: beside and below a
+    // picture at its natural size; nowhere under a tiled one.
+    if (m_data.picture_mode != 1) {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, 0, 0, rect().w, rect().h);
+        cairo_rectangle(cr, 0, 0, std::min(m_background->width(), rect().w), std::min(m_background->height(), rect().h));
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
+    paint_picture(cr, *m_background);
 }
 
 void WindowUnit::paint_picture(cairo_t* cr, const Picture& picture) const {

@@ -109,9 +109,28 @@ void HeadlessPlatform::move_to(int x, int y) {
         m_pointer_y = y;
         return;
     }
+    NativeWindow now = window_at(x, y);
+    if (m_pointer_window && m_pointer_window != now && window(m_pointer_window) && m_buttons_down == 0 &&
+        m_capture != m_pointer_window)
+        queue_leave(m_pointer_window, x, y);
+    m_pointer_window = now;
     m_pointer_x = x;
     m_pointer_y = y;
     queue_mouse(PlatformEvent::Kind::MouseMove, x, y, PlatformEvent::Button::Left);
+}
+
+void HeadlessPlatform::queue_leave(NativeWindow left, int x, int y) {
+    const Window& w = *window(left);
+    PlatformEvent e;
+    e.kind = PlatformEvent::Kind::Leave;
+    e.window = left;
+    e.x = x - w.x;
+    e.y = y - w.y;
+    e.root_x = x;
+    e.root_y = y;
+    e.modifiers = m_modifiers;
+    e.time_ms = m_time;
+    m_queue.push_back(e);
 }
 
 void HeadlessPlatform::press(int x, int y, PlatformEvent::Button button) {
@@ -186,6 +205,10 @@ void HeadlessPlatform::restore(NativeWindow w) {
     m_queue.push_back(e);
 }
 
+void HeadlessPlatform::scribble(NativeWindow w, uint32_t rgb) {
+    if (Window* win = find(w)) std::fill(win->pixels.begin(), win->pixels.end(), rgb);
+}
+
 void HeadlessPlatform::expose(NativeWindow w, const Rect& area) {
     PlatformEvent e;
     e.kind = PlatformEvent::Kind::Expose;
@@ -226,6 +249,7 @@ NativeWindow HeadlessPlatform::create_window(const TopLevelParams& params) {
     w.id = m_next_id++;
     w.params = params;
     w.icon_count = params.icons ? static_cast<int>(params.icons->size()) : 0;
+    w.icons = params.icons;
     w.params.icons = nullptr;
     w.x = params.x;
     w.y = params.y;
@@ -320,6 +344,7 @@ void HeadlessPlatform::present(NativeWindow w, const Rect& dirty, const uint8_t*
     Window* win = find(w);
     if (!win) return;
     ++win->presents;
+    win->presented.push_back(dirty);
     int x0 = std::max(dirty.x, 0), y0 = std::max(dirty.y, 0);
     int x1 = std::min(dirty.x + dirty.w, win->width), y1 = std::min(dirty.y + dirty.h, win->height);
     for (int y = y0; y < y1; ++y) {

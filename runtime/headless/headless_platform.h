@@ -6,8 +6,11 @@
 // regions. Tests inject input at screen coordinates; a mouse event goes to the
 // window holding the capture, else to the window that got the press while a
 // button is held, else to the topmost shown, not minimized window whose
-// region contains the point, in that window's coordinates. Keys go to the
-// focused window. Every effect the runtime asks for is recorded.
+// region contains the point, in that window's coordinates. A move that takes
+// the pointer from one window to another window or to none first sends Leave
+// to the window it left, unless a button is held or that window holds the
+// capture. Keys go to the focused window. Every effect the runtime asks for is
+// recorded.
 //
 // Scripted driving: whenever the runtime waits for input and none is queued,
 // the next step runs (it may inspect the state, inject input or call the
@@ -41,7 +44,9 @@ public:
         CursorShape cursor = CursorShape::Arrow;
         std::vector<uint32_t> pixels;  // 0x00RRGGBB, row by row
         int presents = 0;
+        std::vector<Rect> presented;  // every rectangle presented, in order
         int icon_count = 0;
+        const void* icons = nullptr;  // which icon list the window was given
     };
     struct ShellRequest {
         std::string address;
@@ -85,6 +90,10 @@ public:
     void request_close(NativeWindow w);
     void restore(NativeWindow w);  // the user restores a minimized window
     void expose(NativeWindow w, const Rect& area);
+    // Any event as a desktop might send it, queued unchanged.
+    void send(const PlatformEvent& event) { m_queue.push_back(event); }
+    // The desktop loses a window's pixels (as an uncovered window does).
+    void scribble(NativeWindow w, uint32_t rgb);
 
     // ---- scripted driving ----
     void add_step(Step step) { m_steps.push_back(std::move(step)); }
@@ -139,6 +148,7 @@ private:
     NativeWindow window_at(int x, int y) const;
     NativeWindow mouse_target(int x, int y) const;
     void queue_mouse(PlatformEvent::Kind kind, int x, int y, PlatformEvent::Button button);
+    void queue_leave(NativeWindow left, int x, int y);
     void raise_to_top(NativeWindow w);
     void focus_next();
 
@@ -151,6 +161,7 @@ private:
     NativeWindow m_grab = 0;  // the window that got the press while a button is held
     int m_buttons_down = 0;
     int m_pointer_x = 0, m_pointer_y = 0;
+    NativeWindow m_pointer_window = 0;  // the window the pointer was last moved into
     int32_t m_modifiers = 0;
     uint32_t m_time = 10000;
     uint32_t m_double_click_time = 500;

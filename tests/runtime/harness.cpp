@@ -1,6 +1,7 @@
 // The runtime tests' program, templates and fixtures.
 #include "tests/runtime/harness.h"
 
+#include <gif_lib.h>
 #include <iconv.h>
 #include <jpeglib.h>
 
@@ -51,7 +52,28 @@ const HandlerRoutine kTable[kSlotCount] = {
     {nullptr, &mouse_handler<26>, nullptr}, {nullptr, &mouse_handler<27>, nullptr},
 };
 
-void cleanup_routine() { ++g_recorder.cleanup_calls; }
+void cleanup_routine() {
+    ++g_recorder.cleanup_calls;
+    g_recorder.lifecycle.push_back("cleanup");
+}
+
+template <int N>
+void library_notify(int32_t message) {
+    std::string what = message == library_message::Initialise ? "init " : message == library_message::ProgramEnds ? "end " : "? ";
+    g_recorder.lifecycle.push_back(what + std::to_string(N));
+}
+
+// The runtime's four libraries under their own names, with notification
+// entries that record what they are told.
+const SupportLibraryRecord kTestLibraries[4] = {
+    {kCoreLibrary.name, kCoreLibrary.major, kCoreLibrary.minor, kCoreLibrary.build, &library_notify<1>},
+    {kInterfaceLibraryOne.name, kInterfaceLibraryOne.major, kInterfaceLibraryOne.minor, kInterfaceLibraryOne.build,
+     &library_notify<2>},
+    {kInterfaceLibraryThree.name, kInterfaceLibraryThree.major, kInterfaceLibraryThree.minor,
+     kInterfaceLibraryThree.build, &library_notify<3>},
+    {kApplicationLibrary.name, kApplicationLibrary.major, kApplicationLibrary.minor, kApplicationLibrary.build,
+     &library_notify<4>},
+};
 
 int32_t program_entry() {
     const RuntimeEntryTable& rt = runtime_entry_table();
@@ -63,8 +85,8 @@ int32_t program_entry() {
     return 0;
 }
 
-const SupportLibraryRecord* const kLibraries[4] = {&kCoreLibrary, &kInterfaceLibraryOne, &kInterfaceLibraryThree,
-                                                   &kApplicationLibrary};
+const SupportLibraryRecord* const kLibraries[4] = {&kTestLibraries[0], &kTestLibraries[1], &kTestLibraries[2],
+                                                   &kTestLibraries[3]};
 
 }  // namespace
 
@@ -169,7 +191,7 @@ void TestProgram::fill_header() {
 
 int TestProgram::run(HeadlessPlatform& platform) {
     g_program = this;
-    int code = run_application(m_header, &program_entry, platform);
+    int code = run_application(m_header, &program_entry, platform, resources);
     g_program = nullptr;
     return code;
 }
@@ -240,6 +262,98 @@ std::vector<uint8_t> make_jpeg(int w, int h, const std::function<uint32_t(int, i
 std::vector<uint8_t> solid_jpeg(int w, int h, uint32_t rgb) {
     return make_jpeg(w, h, [rgb](int, int) { return rgb; });
 }
+
+namespace {
+
+int write_to_vector(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + length);
+    return length;
+}
+
+void put_le16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put_le32(std::vector<uint8_t>& out, uint32_t v) {
+    put_le16(out, v & 0xFFFF);
+    put_le16(out, v >> 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> make_gif(int w, int h, const std::vector<uint32_t>& palette,
+                              const std::function<int(int, int)>& index_at) {
+    std::vector<uint8_t> out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, &write_to_vector, &error);
+    int size = 2;
+    while (size < static_cast<int>(palette.size())) size *= 2;
+    ColorMapObject* map = GifMakeMapObject(size, nullptr);
+    for (int i = 0; i < size; ++i) {
+        uint32_t c = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : 0;
+        map->Colors[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)};
+    }
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, w, h, 8, 0, map);
+    EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr);
+    std::vector<GifPixelType> row(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) row[static_cast<size_t>(x)] = static_cast<GifPixelType>(index_at(x, y));
+        EGifPutLine(gif, row.data(), w);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+std::vector<uint8_t> make_ico(const std::vector<int>& sizes, uint32_t argb) {
+    std::vector<std::vector<uint8_t>> images;
+    for (int n : sizes) {
+        std::vector<uint8_t> dib;
+        put_le32(dib, 40);
+        put_le32(dib, static_cast<uint32_t>(n));
+        put_le32(dib, static_cast<uint32_t>(n * 2));  // colour rows and mask rows
+        put_le16(dib, 1);
+        put_le16(dib, 32);
+        for (int i = 0; i < 6; ++i) put_le32(dib, 0);
+        for (int i = 0; i < n * n; ++i) put_le32(dib, argb);
+        int mask_row = ((n + 31) / 32) * 4;
+        dib.insert(dib.end(), static_cast<size_t>(mask_row * n), 0);
+        images.push_back(std::move(dib));
+    }
+    std::vector<uint8_t> ico;
+    put_le16(ico, 0);
+    put_le16(ico, 1);
+    put_le16(ico, static_cast<uint32_t>(sizes.size()));
+    uint32_t offset = 6 + 16 * static_cast<uint32_t>(sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        ico.push_back(static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]));
+        ico.push_back(static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]));
+        ico.push_back(0);
+        ico.push_back(0);
+        put_le16(ico, 1);
+        put_le16(ico, 32);
+        put_le32(ico, static_cast<uint32_t>(images[i].size()));
+        put_le32(ico, offset);
+        offset += static_cast<uint32_t>(images[i].size());
+    }
+    for (const auto& image : images) ico.insert(ico.end(), image.begin(), image.end());
+    return ico;
+}
+
+TypedValue core_command_call(uint32_t command, std::vector<TypedValue> args) {
+    return runtime_entry_table().call_core_command(command, static_cast<int32_t>(args.size()), args.data());
+}
+
+TypedValue library_command_call(uint32_t library, uint32_t command, std::vector<TypedValue> args) {
+    return runtime_entry_table().call_library_command(library, command, static_cast<int32_t>(args.size()),
+                                                      args.data());
+}
+
+// Integers have no DataType of their own here; any type but Omitted serves.
+TypedValue integer_arg(uint32_t value) { return TypedValue::from_halves(value, 0, static_cast<DataType>(1)); }
 
 bool near(uint32_t a, uint32_t b, int tolerance) {
     for (int shift = 0; shift <= 16; shift += 8) {

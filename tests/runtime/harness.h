@@ -35,7 +35,9 @@ struct Recorder {
     bool refuse[kSlotCount] = {};
     int cleanup_calls = 0;
     int start_calls = 0;
-    std::vector<std::string> library_messages;
+    // "init N" and "end N" from support library N, "cleanup" from the
+    // clean-up routine, in the order they came.
+    std::vector<std::string> lifecycle;
     int count(uint32_t slot) const;
     void reset();
 };
@@ -67,6 +69,7 @@ public:
     explicit TestProgram(std::vector<uint8_t> block_bytes);
     std::function<void()> start;
     bool run_loop = true;
+    ProgramResources resources;
     int run(HeadlessPlatform& platform);
     ProgramHeader& header() { return m_header; }
 
@@ -88,6 +91,22 @@ std::vector<uint8_t> constant_array(const std::vector<uint8_t>& bytes);
 // A baseline JPEG, every 8 x 8 block sampled 1 x 1, quality 100.
 std::vector<uint8_t> make_jpeg(int w, int h, const std::function<uint32_t(int, int)>& rgb_at);
 std::vector<uint8_t> solid_jpeg(int w, int h, uint32_t rgb);
+
+// A one-image GIF89a with a global colour table of `palette` (0x00RRGGBB,
+// at most 256 entries) and each pixel the entry `index_at` gives.
+std::vector<uint8_t> make_gif(int w, int h, const std::vector<uint32_t>& palette,
+                              const std::function<int(int, int)>& index_at);
+
+// A .ico file of square 32-bit images with alpha, one per size, each filled
+// with `argb`.
+std::vector<uint8_t> make_ico(const std::vector<int>& sizes, uint32_t argb);
+
+// Calls a command of support library 1 or of another library.
+TypedValue core_command_call(uint32_t command, std::vector<TypedValue> args);
+TypedValue library_command_call(uint32_t library, uint32_t command, std::vector<TypedValue> args);
+
+// An integer command argument (the commands read only its value).
+TypedValue integer_arg(uint32_t value);
 
 // True when two 0x00RRGGBB colours differ by at most `tolerance` per channel.
 bool near(uint32_t a, uint32_t b, int tolerance = 6);

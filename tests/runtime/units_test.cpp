@@ -409,6 +409,36 @@ TEST_F(Hyperlink, NoFallbackMeansNothingStarts) {
     EXPECT_TRUE(platform.program_starts().empty());
 }
 
+TEST_F(Hyperlink, AMailBoxOpensMailtoAndFallsBackLikeAWebBox) {
+    for (bool shell_ok : {true, false}) {
+        HeadlessPlatform p;
+        recorder().reset();
+        p.set_shell_result(shell_ok);
+        p.set_html_command("mailer.exe \"%1\"");
+        WindowLayout s = window(300, 100);
+        tpl::HyperlinkData mail;
+        mail.link_kind = 0;
+        mail.mail_address = "Someone@Example.com";
+        mail.web_address = "http://not.this/";
+        s.controls = {{kU1, control_item(unit_type::HyperlinkBox, tpl::encode_type_data(mail), {10, 10, 100, 30})}};
+        TestProgram program({s.entry()});
+        program.start = [] { load_window(kWin, kOwn, false); };
+        p.add_step([](HeadlessPlatform& hp) { hp.click(50, 20); });
+        p.add_step([](HeadlessPlatform& hp) { hp.key(PlatformEvent::Key::Escape); });
+        EXPECT_EQ(program.run(p), 0);
+        ASSERT_EQ(p.shell_requests().size(), 1u);
+        EXPECT_EQ(p.shell_requests()[0].address, "mailto:Someone@Example.com");
+        EXPECT_EQ(p.shell_requests()[0].show, ShowState::Show);
+        if (shell_ok) {
+            EXPECT_TRUE(p.program_starts().empty());
+        } else {
+            ASSERT_EQ(p.program_starts().size(), 1u);
+            EXPECT_EQ(p.program_starts()[0].argv,
+                      (std::vector<std::string>{"mailer.exe", "mailto:Someone@Example.com"}));
+        }
+    }
+}
+
 TEST(FallbackCommand, CutsBeforeThePlaceholder) {
     struct Case {
         const char* registered;
