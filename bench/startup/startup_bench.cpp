@@ -33,12 +33,13 @@ struct Contender {
     std::string instance;  // WM_CLASS instance of its window
 };
 
+// Reads only the probe pixels: a whole-window capture at every poll would
+// keep the X server busy and delay the very frames being timed.
 std::vector<Rgb> probe(XClient& x, Window w) {
     auto g = x.geometry(w);
     std::vector<Rgb> out;
     if (!g) return out;
-    Capture c = x.capture(*g);
-    for (auto [px, py] : kProbes) out.push_back(c.at(px, py));
+    for (auto [px, py] : kProbes) out.push_back(x.capture({g->x + px, g->y + py, 1, 1}).at(0, 0));
     return out;
 }
 

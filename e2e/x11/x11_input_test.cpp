@@ -49,11 +49,35 @@ TEST_F(BackendTest, PointerMotionIsReported) {
     ASSERT_TRUE(move);
     EXPECT_EQ(move->window, w);
     EXPECT_EQ(move->y, 45);
-    // Leaving the window reports the pointer outside it.
+    // Leaving the window with no button held is a leave, not a motion.
     ASSERT_TRUE(m_client->move_pointer(1000, 900));
-    auto left = wait_event([](const PlatformEvent& e) { return e.kind == Kind::MouseMove && e.x > 300; });
+    auto left = wait_event([](const PlatformEvent& e) { return e.kind == Kind::Leave; });
     ASSERT_TRUE(left);
+    EXPECT_EQ(left->window, w);
     EXPECT_EQ(left->root_x, 1000);
+    EXPECT_EQ(left->root_y, 900);
+}
+
+// With a button held the window keeps the pointer, so leaving it is only
+// the pointer's new place outside.
+TEST_F(BackendTest, LeavingWithAButtonHeldIsAMotionOutside) {
+    NativeWindow w = show_window(100, 100, 300, 300);
+    ASSERT_TRUE(m_client->move_pointer(100 + 10, 100 + 10));
+    ASSERT_TRUE(m_client->button_down());
+    ASSERT_TRUE(wait_event([](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; }));
+    ASSERT_TRUE(m_client->move_pointer(1000, 900));
+    bool left = false;
+    auto outside = wait_event([&](const PlatformEvent& e) {
+        left = left || e.kind == Kind::Leave;
+        return e.kind == Kind::MouseMove && e.x > 300;
+    });
+    ASSERT_TRUE(m_client->button_up());
+    auto rest = drain(50);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->window, w);
+    EXPECT_EQ(outside->root_x, 1000);
+    EXPECT_FALSE(left);
+    EXPECT_TRUE(std::none_of(rest.begin(), rest.end(), [](const PlatformEvent& e) { return e.kind == Kind::Leave; }));
 }
 
 TEST_F(BackendTest, KeysGoToTheActivatedWindowWithTheirModifiers) {

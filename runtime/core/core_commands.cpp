@@ -6,7 +6,7 @@
 
 #include "runtime/core/colour.h"
 #include "runtime/core/runtime.h"
-#include "runtime/picture/picture.h"
+#include "runtime/picture/picture_shape.h"
 #include "runtime/program_header.h"
 
 namespace kz::core {
@@ -71,15 +71,16 @@ TypedValue CoreCommands::destroy_unit(int32_t argc, const TypedValue* args) {
     return {};
 }
 
+// The picture is decoded for the length of the call only; a GIF goes
+// straight from its colour rows into the region.
 TypedValue CoreCommands::set_window_shape(int32_t argc, const TypedValue* args) {
     LiveWindow* w = m_runtime.live_window(arg(argc, args, 0).low());
     if (!w) return TypedValue::logical(false);
-    std::optional<Picture> picture = decode_picture(byte_array_bytes(arg(argc, args, 1)));
-    if (!picture) return TypedValue::logical(false);
     const TypedValue& colour = arg(argc, args, 2);
     uint32_t transparent = colour.type == DataType::Omitted ? 0xFFFFFF : rgb_from_colour_word(colour.low());
-    std::vector<Rect> region = region_from_picture(*picture, transparent);
-    m_runtime.platform().set_region(w->native(), &region);
+    std::optional<std::vector<Rect>> region = region_from_picture_file(byte_array_bytes(arg(argc, args, 1)), transparent);
+    if (!region) return TypedValue::logical(false);
+    m_runtime.platform().set_region(w->native(), &*region);
     w->invalidate_all();
     return TypedValue::logical(true);
 }

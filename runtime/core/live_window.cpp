@@ -194,6 +194,21 @@ void LiveWindow::paint_unit(cairo_t* cr, Unit& unit, const Rect& at, const cairo
     cairo_region_destroy(inside);
 }
 
+void LiveWindow::expose(const Rect& area) {
+    if (!m_mapped || !has_dirty()) {
+        present_area(area);
+        return;
+    }
+    cairo_rectangle_int_t r{area.x, area.y, area.w, area.h};
+    cairo_region_t* stale = cairo_region_create_rectangle(&r);
+    cairo_region_subtract(stale, m_dirty);
+    for (int i = 0, n = cairo_region_num_rectangles(stale); i < n; ++i) {
+        cairo_region_get_rectangle(stale, i, &r);
+        present_area({r.x, r.y, r.width, r.height});
+    }
+    cairo_region_destroy(stale);
+}
+
 void LiveWindow::present_area(const Rect& area) {
     if (!m_native || area.empty()) return;
     platform().present(m_native, area, cairo_image_surface_get_data(m_surface), cairo_image_surface_get_stride(m_surface));

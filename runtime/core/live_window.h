@@ -6,7 +6,9 @@
 // of each stack to the top, each clipped to its container) and presents it.
 // A unit's own paint leaves out what its shown opaque children cover, since
 // they paint every pixel of their rectangles anyway.
-// An Expose only presents again from the surface. Destroyed controls and a
+// An Expose only presents again from the surface, and only the part of it
+// that no repaint is pending for: that part is presented by the repaint, so
+// an Expose before the first paint presents nothing. Destroyed controls and a
 // destroyed window are marked dead and kept until the outer loop is between
 // events, so that code still on the stack never touches freed memory.
 #pragma once
@@ -16,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/core/template_pictures.h"
 #include "runtime/core/unit.h"
 #include "runtime/platform.h"
 #include "runtime/templates/templates.h"
@@ -81,7 +84,11 @@ public:
     bool has_dirty() const;
     void paint_dirty();
     void present_area(const Rect& area);
+    // The desktop lost `area`: presents it again where no repaint is pending.
+    void expose(const Rect& area);
     cairo_surface_t* surface() const { return m_surface; }
+    // The window's template pictures, each decoded once for this build.
+    TemplatePictures& template_pictures() { return m_pictures; }
     // The icon images of a window whose template carries an icon of its own.
     std::vector<IconImage>& own_icons() { return m_own_icons; }
 
@@ -94,6 +101,7 @@ private:
     size_t m_template_index = 0;
     WindowId m_id = 0;
     bool m_dialog = false;
+    TemplatePictures m_pictures;
     std::vector<std::unique_ptr<Unit>> m_units;
     std::vector<std::unique_ptr<Unit>> m_dead_units;
     NativeWindow m_native = 0;

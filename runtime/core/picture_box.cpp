@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/core/colour.h"
+#include "runtime/core/live_window.h"
 
 namespace kz::core {
 
@@ -16,7 +17,7 @@ constexpr int32_t DisplayMode = 3;
 
 PictureBox::PictureBox(LiveWindow& window, int index, tpl::PictureBoxData data)
     : Unit(window, index), m_data(std::move(data)) {
-    if (!m_data.picture.empty()) m_picture = decode_picture(m_data.picture);
+    m_picture = window.template_pictures().take(m_data.picture);
 }
 
 Rect PictureBox::placement(uint32_t display_mode, int w, int h, int pw, int ph) {

@@ -5,6 +5,8 @@
 // corner, 1 stretches it to the box, 2 scales it down into the box keeping
 // its proportions when it is larger (each side the exact product truncated)
 // and centres it. A picture of exactly the box's size is drawn unscaled.
+// The template's picture comes decoded from the window's pool (Picture
+// objects of one build may share a decoded surface; nothing draws into it).
 // Writing Picture copies the bytes, drops the old picture, decodes the new
 // one at once and invalidates the box; painting reuses the decoded copy.
 #pragma once

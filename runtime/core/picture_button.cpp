@@ -26,7 +26,7 @@ const Picture* PictureButton::picture_for(Face face) {
     Slot& slot = m_slots[static_cast<int>(face)];
     if (!slot.tried) {
         slot.tried = true;
-        if (!slot.bytes->empty()) slot.picture = decode_picture(*slot.bytes);
+        slot.picture = window().template_pictures().take(*slot.bytes);
     }
     if (slot.picture) return &*slot.picture;
     return face == Face::Normal ? nullptr : picture_for(Face::Normal);

@@ -4,8 +4,8 @@
 //
 // A press takes the mouse until the release, so the button knows whether the
 // release happened inside. Before Clicked is raised the button returns to its
-// normal picture and repaints at once. Each picture is decoded the first time
-// it is drawn.
+// normal picture and repaints at once. Each picture is taken the first time
+// it is drawn, from the window's pool, which decodes each distinct face once.
 #pragma once
 
 #include <optional>

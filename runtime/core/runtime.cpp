@@ -9,6 +9,7 @@
 #include "runtime/core/window_builder.h"
 #include "runtime/core/window_unit.h"
 #include "runtime/resources/icon_group.h"
+#include "runtime/text/font_setup.h"
 
 namespace kz::core {
 
@@ -51,6 +52,7 @@ Runtime::Runtime(const ProgramHeader& header, Platform& platform, const ProgramR
 Runtime::~Runtime() { destroy_all_windows(); }
 
 void Runtime::init_runtime() {
+    text::start_font_setup();  // fontconfig starts up while the first window is built
     if (m_header.constants_size != 0) {
         m_constants_start = m_header.constants_start;
         m_constants_size = m_header.constants_size;
@@ -273,7 +275,7 @@ void Runtime::handle_event(const PlatformEvent& event) {
     LiveWindow* w = window_for_native(event.window);
     if (w) {
         switch (event.kind) {
-        case Kind::Expose: w->present_area(event.area); return;
+        case Kind::Expose: w->expose(event.area); return;
         case Kind::Moved: w->set_position(event.root_x, event.root_y); break;
         case Kind::CloseRequest:
             if (w->enabled()) close_request(*w);

@@ -25,6 +25,7 @@ LiveWindow* WindowBuilder::build() {
     m_owned = std::make_unique<LiveWindow>(m_runtime, m_template, m_runtime.working(m_template), m_dialog);
     m_window = m_owned.get();
     m_start_hidden.assign(m_window->working().entry().units.size(), false);
+    decode_box_pictures_ahead();
     if (!create_window()) return nullptr;
     m_runtime.add_window(std::move(m_owned));
     if (!create_controls()) {
@@ -46,6 +47,16 @@ LiveWindow* WindowBuilder::build() {
         if (own.data().position == 2) w.platform().iconify(w.native());
     }
     return &w;
+}
+
+// The picture boxes' banners decode on workers while the native window and
+// the other units are made; each box takes its picture when it is built.
+void WindowBuilder::decode_box_pictures_ahead() {
+    const auto& units = m_window->working().entry().units;
+    for (size_t i = 1; i < units.size(); ++i) {
+        if (units[i].control_type != unit_type::PictureBox) continue;
+        if (auto d = tpl::read_picture_box_data(units[i].type_data)) m_window->template_pictures().decode_ahead(d->picture);
+    }
 }
 
 bool WindowBuilder::create_window() {

@@ -27,6 +27,7 @@ public:
     static void centre(const Rect& monitor, int w, int h, int& x, int& y);
 
 private:
+    void decode_box_pictures_ahead();
     bool create_window();
     bool create_controls();
     std::unique_ptr<Unit> make_control(int index);

@@ -6,7 +6,8 @@
 // image's own colour table or else the global one. Pixels of the transparent
 // index are drawn in their table colour too: the picture is opaque, and a
 // window region taken from it depends on colours alone. The screen around
-// the image shows the background colour's entry.
+// the image shows the background colour's entry. A window region is made
+// from the same colour rows, one at a time, with no surface at all.
 #include "runtime/picture/gif_decoder.h"
 
 #include <gif_lib.h>
@@ -14,9 +15,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/picture/picture_limits.h"
+#include "runtime/picture/region_builder.h"
 
 namespace kz::picture {
 namespace {
@@ -82,49 +85,78 @@ uint32_t table_colour(const ColorMapObject* map, int index) {
     return (uint32_t{c.Red} << 16) | (uint32_t{c.Green} << 8) | c.Blue;
 }
 
-cairo_surface_t* render(const GifFileType* gif, const std::vector<uint8_t>& indices, int screen_w, int screen_h) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen_w, screen_h);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    const GifImageDesc& image = gif->Image;
-    const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
-    uint32_t table[256];
-    for (int i = 0; i < 256; ++i) table[i] = table_colour(map, i);
-    const uint32_t background = table_colour(gif->SColorMap, gif->SBackGroundColor);
-    uint8_t* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < screen_h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+// The first image of a file as colour indices, with its place on the logical
+// screen and the colours that the indices and the rest of the screen show.
+struct GifImage {
+    int screen_w = 0, screen_h = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<uint8_t> indices;
+    uint32_t table[256] = {};
+    uint32_t background = 0;
+
+    // Row `y` of the screen in colours, into `row` (screen_w words).
+    void colour_row(int y, uint32_t* row) const {
         std::fill(row, row + screen_w, background);
-        int iy = y - image.Top;
-        if (iy < 0 || iy >= image.Height) continue;
-        int x0 = std::max(image.Left, 0), x1 = std::min(image.Left + image.Width, screen_w);
-        const uint8_t* src = indices.data() + static_cast<size_t>(iy) * image.Width;
-        for (int x = x0; x < x1; ++x) row[x] = table[src[x - image.Left]];
+        int iy = y - top;
+        if (iy < 0 || iy >= height) return;
+        int x0 = std::max(left, 0), x1 = std::min(left + width, screen_w);
+        const uint8_t* src = indices.data() + static_cast<size_t>(iy) * width;
+        for (int x = x0; x < x1; ++x) row[x] = table[src[x - left]];
     }
-    cairo_surface_mark_dirty(surface);
-    return surface;
+};
+
+std::optional<GifImage> read_gif(std::span<const uint8_t> bytes) {
+    MemoryReader reader{bytes};
+    int error = 0;
+    GifHandle gif(DGifOpen(&reader, read_from_memory, &error));
+    if (!gif || !seek_first_image(gif.get())) return std::nullopt;
+    const GifImageDesc& image = gif->Image;
+    if (!image.ColorMap && !gif->SColorMap) return std::nullopt;  // no colour for any pixel
+    if (!fits_limits(image.Width, image.Height) || image.Left < 0 || image.Top < 0) return std::nullopt;
+    GifImage out;
+    // A screen of no size (some writers leave it 0) is taken as the image's extent.
+    out.screen_w = gif->SWidth > 0 ? gif->SWidth : image.Left + image.Width;
+    out.screen_h = gif->SHeight > 0 ? gif->SHeight : image.Top + image.Height;
+    if (!fits_limits(out.screen_w, out.screen_h)) return std::nullopt;
+    if (!read_indices(gif.get(), image.Width, image.Height, out.indices)) return std::nullopt;
+    out.left = image.Left;
+    out.top = image.Top;
+    out.width = image.Width;
+    out.height = image.Height;
+    const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
+    for (int i = 0; i < 256; ++i) out.table[i] = table_colour(map, i);
+    out.background = table_colour(gif->SColorMap, gif->SBackGroundColor);
+    return out;
 }
 
 }  // namespace
 
 cairo_surface_t* decode_gif(std::span<const uint8_t> bytes) {
-    MemoryReader reader{bytes};
-    int error = 0;
-    GifHandle gif(DGifOpen(&reader, read_from_memory, &error));
-    if (!gif || !seek_first_image(gif.get())) return nullptr;
-    const GifImageDesc& image = gif->Image;
-    if (!image.ColorMap && !gif->SColorMap) return nullptr;  // no colour for any pixel
-    if (!fits_limits(image.Width, image.Height) || image.Left < 0 || image.Top < 0) return nullptr;
-    // A screen of no size (some writers leave it 0) is taken as the image's extent.
-    int screen_w = gif->SWidth > 0 ? gif->SWidth : image.Left + image.Width;
-    int screen_h = gif->SHeight > 0 ? gif->SHeight : image.Top + image.Height;
-    if (!fits_limits(screen_w, screen_h)) return nullptr;
-    std::vector<uint8_t> indices;
-    if (!read_indices(gif.get(), image.Width, image.Height, indices)) return nullptr;
-    return render(gif.get(), indices, screen_w, screen_h);
+    std::optional<GifImage> gif = read_gif(bytes);
+    if (!gif) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, gif->screen_w, gif->screen_h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < gif->screen_h; ++y)
+        gif->colour_row(y, reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+std::optional<std::vector<Rect>> gif_region(std::span<const uint8_t> bytes, uint32_t transparent_rgb) {
+    std::optional<GifImage> gif = read_gif(bytes);
+    if (!gif) return std::nullopt;
+    std::vector<uint32_t> row(static_cast<size_t>(gif->screen_w));
+    RegionBuilder builder(gif->screen_w, transparent_rgb);
+    for (int y = 0; y < gif->screen_h; ++y) {
+        gif->colour_row(y, row.data());
+        builder.add_row(row.data());
+    }
+    return builder.finish();
 }
 
 }  // namespace kz::picture

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/text/font_setup.h"
 #include "runtime/text/text.h"
 
 namespace kz::text {
@@ -93,6 +94,8 @@ int place(int origin, int span, int size, int how) {
 }
 
 }  // namespace
+
+void start_font_setup() { shared_context(); }
 
 void draw_centred_line(cairo_t* cr, const Rect& area, std::string_view utf8, const FontSpec& font, uint32_t rgb) {
     if (utf8.empty()) return;

@@ -73,7 +73,9 @@ void WindowImage::put(Window window, GC gc, const Rect& dirty, const uint8_t* pi
     r.w = std::min(dirty.x + dirty.w, m_width) - r.x;
     r.h = std::min(dirty.y + dirty.h, m_height) - r.y;
     if (r.empty() || !pixels) return;
-    if (m_shm_image) {
+    bool first = !m_put_once;
+    m_put_once = true;
+    if (m_shm_image && !first) {
         for (int y = r.y; y < r.y + r.h; ++y)
             std::memcpy(m_shm_image->data + static_cast<size_t>(y) * m_shm_image->bytes_per_line + r.x * 4,
                         pixels + static_cast<size_t>(y) * stride + r.x * 4, static_cast<size_t>(r.w) * 4);

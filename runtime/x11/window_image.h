@@ -3,6 +3,10 @@
 // With MIT-SHM the image lives in a shared segment of the window's size: the
 // dirty rows are copied into it and XShmPutImage sends only the rectangle,
 // followed by a sync so the segment is free before it is written again.
+// The first put, usually the whole first frame, goes by XPutImage even then:
+// the fresh segment's pages would otherwise be faulted in on both sides of
+// the connection before that frame reaches the screen; later puts fault in
+// only the rows they touch.
 // Without it (a remote display, or a server without the extension) the
 // surface's own memory is wrapped in an XImage and XPutImage sends the
 // rectangle. Opaque ARGB32 is the layout of a 24-bit TrueColor visual at 32
@@ -41,6 +45,7 @@ private:
     int m_height = 0;
     XImage* m_shm_image = nullptr;
     XShmSegmentInfo m_shm{};
+    bool m_put_once = false;
 };
 
 }  // namespace kz::x11

@@ -84,6 +84,7 @@ private:
     void give_focus(TopLevel& top);
     void translate_button(const XButtonEvent& e, PlatformEvent::Kind kind);
     void translate_motion(XEvent& event);
+    void translate_leave(const XCrossingEvent& e);
     void translate_key(XKeyEvent& e);
     void translate_configure(const XConfigureEvent& e);
     void translate_client_message(const XClientMessageEvent& e);

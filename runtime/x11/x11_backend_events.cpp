@@ -5,7 +5,8 @@
 // no timeout. Translation, by X event type:
 //   ButtonPress/Release (buttons 1-3)  -> ButtonPress/ButtonRelease
 //   MotionNotify (compressed)          -> MouseMove
-//   LeaveNotify (normal)               -> MouseMove at the pointer, outside
+//   LeaveNotify (normal, no button)    -> Leave
+//   LeaveNotify (normal, button held)  -> MouseMove at the pointer, outside
 //   KeyPress                           -> KeyPress (Escape, Return, other)
 //   Expose                             -> Expose of the area
 //   FocusIn/FocusOut (not grab noise)  -> FocusIn/FocusOut
@@ -73,23 +74,7 @@ void X11Backend::translate(XEvent& event) {
         case kButtonPress: translate_button(event.xbutton, PlatformEvent::Kind::ButtonPress); break;
         case kButtonRelease: translate_button(event.xbutton, PlatformEvent::Kind::ButtonRelease); break;
         case MotionNotify: translate_motion(event); break;
-        case LeaveNotify: {
-            const XCrossingEvent& e = event.xcrossing;
-            TopLevel* top = find(e.window);
-            if (!top || e.mode != NotifyNormal) break;
-            bool inside = e.x >= 0 && e.y >= 0 && e.x < top->width && e.y < top->height;
-            PlatformEvent out;
-            out.kind = PlatformEvent::Kind::MouseMove;
-            out.window = e.window;
-            out.x = inside ? -1 : e.x;  // the pointer went over another window
-            out.y = inside ? -1 : e.y;
-            out.root_x = e.x_root;
-            out.root_y = e.y_root;
-            out.modifiers = modifiers_of(e.state);
-            out.time_ms = static_cast<uint32_t>(e.time);
-            push(out);
-            break;
-        }
+        case LeaveNotify: translate_leave(event.xcrossing); break;
         case kKeyPress: translate_key(event.xkey); break;
         case kExpose: {
             const XExposeEvent& e = event.xexpose;
@@ -159,6 +144,31 @@ void X11Backend::translate_motion(XEvent& event) {
     out.root_y = e.y_root;
     out.modifiers = modifiers_of(e.state);
     out.time_ms = static_cast<uint32_t>(e.time);
+    push(out);
+}
+
+// A leave with no button held is the pointer leaving the window. While a
+// button is held the window keeps the pointer's events, so the leave is only
+// the pointer's new place: outside the window, or (-1, -1) when it went onto
+// a window stacked above this one.
+void X11Backend::translate_leave(const XCrossingEvent& e) {
+    TopLevel* top = find(e.window);
+    if (!top || e.mode != NotifyNormal) return;
+    constexpr unsigned any_button = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    PlatformEvent out;
+    out.window = e.window;
+    out.root_x = e.x_root;
+    out.root_y = e.y_root;
+    out.modifiers = modifiers_of(e.state);
+    out.time_ms = static_cast<uint32_t>(e.time);
+    if (!(e.state & any_button)) {
+        out.kind = PlatformEvent::Kind::Leave;
+    } else {
+        bool inside = e.x >= 0 && e.y >= 0 && e.x < top->width && e.y < top->height;
+        out.kind = PlatformEvent::Kind::MouseMove;
+        out.x = inside ? -1 : e.x;
+        out.y = inside ? -1 : e.y;
+    }
     push(out);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "runtime/picture/picture.h"
+#include "runtime/picture/picture_shape.h"
 #include "tests/picture/picture_fixtures.h"
 
 namespace kz {
@@ -20,6 +21,16 @@ Picture make_picture(int width, int height, const std::function<uint32_t(int, in
                 colour(x, y) | ((x & 1) ? 0xFF000000u : 0u);
     cairo_surface_mark_dirty(surface);
     return Picture(surface);
+}
+
+test::GifImageSpec full_screen_gif() {
+    test::GifImageSpec spec;
+    spec.screen_w = spec.width = 40;
+    spec.screen_h = spec.height = 30;
+    spec.global_colours = {0x000000, white};
+    spec.indices.resize(40 * 30);
+    for (size_t i = 0; i < spec.indices.size(); ++i) spec.indices[i] = static_cast<uint8_t>(i % 7 == 0);
+    return spec;
 }
 
 TEST(Region, PictureWithoutTransparentPixelsIsOneRectangle) {
@@ -77,6 +88,49 @@ TEST(Region, DecodedGifShapeWithoutWhiteIsTheWholeRectangle) {
     std::optional<Picture> shape = decode_picture(test::encode_gif(spec, true));
     ASSERT_TRUE(shape.has_value());
     EXPECT_EQ(region_from_picture(*shape, white), (std::vector<Rect>{{0, 0, 880, 720}}));
+}
+
+// A GIF's region is made from its colour rows without a surface; it must be
+// the region of the decoded picture, whatever the image's place, tables,
+// interlacing and transparent colour.
+TEST(Region, FromGifFileEqualsTheDecodedPicturesRegion) {
+    struct Case {
+        const char* name;
+        int left, top, width, height;
+        bool local_table, interlaced;
+        uint32_t transparent;
+    };
+    const Case cases[] = {
+        {"full screen", 0, 0, 40, 30, false, false, white},
+        {"inside a larger screen", 5, 7, 20, 11, false, false, white},
+        {"screen background transparent", 5, 7, 20, 11, false, false, 0x112233},
+        {"local table, interlaced", 3, 0, 30, 30, true, true, 0x00FF00},
+    };
+    for (const Case& c : cases) {
+        test::GifImageSpec spec;
+        spec.screen_w = 40;
+        spec.screen_h = 30;
+        spec.global_colours = {0x112233, white, 0x000000, 0x00FF00};
+        if (c.local_table) spec.local_colours = {0x00FF00, 0xFF0000, white, 0x0000FF};
+        spec.left = c.left;
+        spec.top = c.top;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.interlaced = c.interlaced;
+        spec.transparent_index = 1;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) spec.indices.push_back(static_cast<uint8_t>((x * x + y * 3) % 11 < 4 ? 1 : (x + y) % 4));
+        test::Bytes gif = test::encode_gif(spec, true);
+        std::optional<Picture> decoded = decode_picture(gif);
+        ASSERT_TRUE(decoded) << c.name;
+        std::optional<std::vector<Rect>> region = region_from_picture_file(gif, c.transparent);
+        ASSERT_TRUE(region) << c.name;
+        EXPECT_EQ(*region, region_from_picture(*decoded, c.transparent)) << c.name;
+    }
+    test::Bytes cut = test::encode_gif(full_screen_gif(), true);
+    cut.resize(cut.size() / 2);
+    EXPECT_FALSE(region_from_picture_file(cut, white));
+    EXPECT_FALSE(region_from_picture_file({}, white));
 }
 
 }  // namespace
