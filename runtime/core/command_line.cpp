@@ -3,7 +3,7 @@
 
 namespace kz::core {
 
-std::string fallback_command_line(const std::string& registered, const std::string& link) {
+std::string cut_command_line(const std::string& registered) {
     std::string line = registered;
     size_t quoted = line.find("\"%1\"");
     if (quoted != std::string::npos) {
@@ -11,7 +11,7 @@ std::string fallback_command_line(const std::string& registered, const std::stri
     } else if (size_t bare = line.find("%1"); bare != std::string::npos) {
         line.resize(bare);
     }
-    return line + " " + link;
+    return line;
 }
 
 std::vector<std::string> split_command_line(const std::string& line) {
@@ -33,6 +33,12 @@ std::vector<std::string> split_command_line(const std::string& line) {
         }
     }
     if (have_arg) args.push_back(current);
+    return args;
+}
+
+std::vector<std::string> fallback_arguments(const std::string& registered, const std::string& link) {
+    std::vector<std::string> args = split_command_line(cut_command_line(registered));
+    if (!args.empty()) args.push_back(link);
     return args;
 }
 

@@ -10,11 +10,16 @@ namespace kz::core {
 
 // Cuts before the first "%1" that stands between two double quotes (the cut
 // falls before the opening quote); else before the first "%1"; else keeps the
-// whole line. Then appends a blank and the link.
-std::string fallback_command_line(const std::string& registered, const std::string& link);
+// whole line.
+std::string cut_command_line(const std::string& registered);
 
 // Splits a command line at blanks and tabs outside double quotes; the quote
 // characters themselves are dropped.
 std::vector<std::string> split_command_line(const std::string& line);
+
+// The program and arguments to start: the cut command line split into
+// arguments, then the link as one argument of its own, whatever it holds, so
+// that no character of the link can change what is run.
+std::vector<std::string> fallback_arguments(const std::string& registered, const std::string& link);
 
 }  // namespace kz::core

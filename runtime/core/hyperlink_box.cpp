@@ -56,7 +56,7 @@ bool HyperlinkBox::open_through_fallback(const std::string& link) {
     Platform& p = window().platform();
     std::optional<std::string> registered = p.html_open_command();
     if (!registered) return false;
-    std::vector<std::string> argv = split_command_line(fallback_command_line(*registered, link));
+    std::vector<std::string> argv = fallback_arguments(*registered, link);
     if (argv.empty()) return false;
     return p.start_program(argv, ShowState::Show);
 }

@@ -442,17 +442,21 @@ TEST_F(Hyperlink, AMailBoxOpensMailtoAndFallsBackLikeAWebBox) {
 TEST(FallbackCommand, CutsBeforeThePlaceholder) {
     struct Case {
         const char* registered;
+        const char* link;
         std::vector<std::string> argv;
     };
     for (const Case& c : std::vector<Case>{
-             {R"("C:\IE\iexplore.exe" -nohome "%1")", {R"(C:\IE\iexplore.exe)", "-nohome", "http://x/"}},
-             {R"(iexplore.exe %1)", {"iexplore.exe", "http://x/"}},
-             {R"(a.exe %1 "%1")", {"a.exe", "%1", "http://x/"}},  // the quoted one counts first
-             {R"(browser.exe)", {"browser.exe", "http://x/"}},
-             {R"("C:\My Browser\b.exe")", {R"(C:\My Browser\b.exe)", "http://x/"}},
+             {R"("C:\IE\iexplore.exe" -nohome "%1")", "http://x/", {R"(C:\IE\iexplore.exe)", "-nohome", "http://x/"}},
+             {R"(iexplore.exe %1)", "http://x/", {"iexplore.exe", "http://x/"}},
+             {R"(a.exe %1 "%1")", "http://x/", {"a.exe", "%1", "http://x/"}},  // the quoted one counts first
+             {R"(browser.exe)", "http://x/", {"browser.exe", "http://x/"}},
+             {R"("C:\My Browser\b.exe")", "http://x/", {R"(C:\My Browser\b.exe)", "http://x/"}},
+             // The link stays one argument, blanks and quotes included.
+             {R"(browser %1)", R"(http://x/a b"c)", {"browser", R"(http://x/a b"c)"}},
+             // Nothing registered before the placeholder: nothing to start.
+             {R"("%1")", "http://x/", {}},
          }) {
-        EXPECT_EQ(core::split_command_line(core::fallback_command_line(c.registered, "http://x/")), c.argv)
-            << c.registered;
+        EXPECT_EQ(core::fallback_arguments(c.registered, c.link), c.argv) << c.registered;
     }
 }
 
