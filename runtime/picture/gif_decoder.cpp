@@ -7,7 +7,10 @@
 // index are drawn in their table colour too: the picture is opaque, and a
 // window region taken from it depends on colours alone. The screen around
 // the image shows the background colour's entry. A window region is made
-// from the same colour rows, one at a time, with no surface at all.
+// from the same colour rows, one at a time, with no surface at all; for it
+// the image data goes through our own LZW decoder (lzw_decoder.h), which is
+// several times faster than giflib's, and giflib takes over wherever that
+// decoder gives up.
 #include "runtime/picture/gif_decoder.h"
 
 #include <gif_lib.h>
@@ -18,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/picture/lzw_decoder.h"
 #include "runtime/picture/picture_limits.h"
 #include "runtime/picture/region_builder.h"
 
@@ -60,23 +64,50 @@ bool seek_first_image(GifFileType* gif) {
     }
 }
 
-// The image's colour indices, row by row in picture order (interlaced files
-// store their rows in four passes).
-bool read_indices(GifFileType* gif, int width, int height, std::vector<uint8_t>& indices) {
-    indices.assign(static_cast<size_t>(width) * height, 0);
-    auto read_row = [&](int y) {
-        return DGifGetLine(gif, indices.data() + static_cast<size_t>(y) * width, width) == GIF_OK;
-    };
-    if (!gif->Image.Interlace) {
+// Calls `row(y)` for the rows of an image in the order its file stores them
+// (interlaced files store their rows in four passes); false as soon as a call is.
+template <typename RowFunction>
+bool for_rows_in_file_order(bool interlaced, int height, RowFunction row) {
+    if (!interlaced) {
         for (int y = 0; y < height; ++y)
-            if (!read_row(y)) return false;
+            if (!row(y)) return false;
         return true;
     }
     static constexpr int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
         for (int y = start[pass]; y < height; y += step[pass])
-            if (!read_row(y)) return false;
+            if (!row(y)) return false;
     return true;
+}
+
+// The image's colour indices through our own LZW decoder, from the data that
+// follows the image descriptor (`at`, just after the minimum code size);
+// false where it leaves the stream to giflib.
+bool decode_indices_directly(std::span<const uint8_t> bytes, size_t at, const GifImageDesc& image,
+                             std::vector<uint8_t>& indices) {
+    if (at == 0 || at > bytes.size()) return false;
+    const size_t count = static_cast<size_t>(image.Width) * image.Height;
+    if (!image.Interlace) {
+        indices.resize(count);
+        return decode_lzw(bytes[at - 1], bytes.subspan(at), indices);
+    }
+    std::vector<uint8_t> stream(count);
+    if (!decode_lzw(bytes[at - 1], bytes.subspan(at), stream)) return false;
+    indices.resize(count);
+    const uint8_t* from = stream.data();
+    return for_rows_in_file_order(true, image.Height, [&](int y) {
+        std::memcpy(indices.data() + static_cast<size_t>(y) * image.Width, from, image.Width);
+        from += image.Width;
+        return true;
+    });
+}
+
+// The image's colour indices, row by row in picture order.
+bool read_indices(GifFileType* gif, int width, int height, std::vector<uint8_t>& indices) {
+    indices.assign(static_cast<size_t>(width) * height, 0);
+    return for_rows_in_file_order(gif->Image.Interlace, height, [&](int y) {
+        return DGifGetLine(gif, indices.data() + static_cast<size_t>(y) * width, width) == GIF_OK;
+    });
 }
 
 uint32_t table_colour(const ColorMapObject* map, int index) {
@@ -94,6 +125,16 @@ struct GifImage {
     uint32_t table[256] = {};
     uint32_t background = 0;
 
+    // Whether row `y` of the screen shows the same colours as row y - 1.
+    bool same_as_row_above(int y) const {
+        const int iy = y - top;
+        const bool inside = iy >= 0 && iy < height, above_inside = iy - 1 >= 0 && iy - 1 < height;
+        if (inside != above_inside) return false;
+        if (!inside) return true;
+        const uint8_t* row = indices.data() + static_cast<size_t>(iy) * width;
+        return std::memcmp(row, row - width, static_cast<size_t>(width)) == 0;
+    }
+
     // Row `y` of the screen in colours, into `row` (screen_w words).
     void colour_row(int y, uint32_t* row) const {
         std::fill(row, row + screen_w, background);
@@ -105,7 +146,8 @@ struct GifImage {
     }
 };
 
-std::optional<GifImage> read_gif(std::span<const uint8_t> bytes) {
+// `direct`: decode the LZW data ourselves where it is plain (decode_lzw).
+std::optional<GifImage> read_gif(std::span<const uint8_t> bytes, bool direct) {
     MemoryReader reader{bytes};
     int error = 0;
     GifHandle gif(DGifOpen(&reader, read_from_memory, &error));
@@ -118,7 +160,9 @@ std::optional<GifImage> read_gif(std::span<const uint8_t> bytes) {
     out.screen_w = gif->SWidth > 0 ? gif->SWidth : image.Left + image.Width;
     out.screen_h = gif->SHeight > 0 ? gif->SHeight : image.Top + image.Height;
     if (!fits_limits(out.screen_w, out.screen_h)) return std::nullopt;
-    if (!read_indices(gif.get(), image.Width, image.Height, out.indices)) return std::nullopt;
+    if (!(direct && decode_indices_directly(bytes, reader.position, image, out.indices)) &&
+        !read_indices(gif.get(), image.Width, image.Height, out.indices))
+        return std::nullopt;
     out.left = image.Left;
     out.top = image.Top;
     out.width = image.Width;
@@ -132,7 +176,7 @@ std::optional<GifImage> read_gif(std::span<const uint8_t> bytes) {
 }  // namespace
 
 cairo_surface_t* decode_gif(std::span<const uint8_t> bytes) {
-    std::optional<GifImage> gif = read_gif(bytes);
+    std::optional<GifImage> gif = read_gif(bytes, false);
     if (!gif) return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, gif->screen_w, gif->screen_h);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -148,11 +192,15 @@ cairo_surface_t* decode_gif(std::span<const uint8_t> bytes) {
 }
 
 std::optional<std::vector<Rect>> gif_region(std::span<const uint8_t> bytes, uint32_t transparent_rgb) {
-    std::optional<GifImage> gif = read_gif(bytes);
+    std::optional<GifImage> gif = read_gif(bytes, true);
     if (!gif) return std::nullopt;
     std::vector<uint32_t> row(static_cast<size_t>(gif->screen_w));
     RegionBuilder builder(gif->screen_w, transparent_rgb);
     for (int y = 0; y < gif->screen_h; ++y) {
+        if (y > 0 && gif->same_as_row_above(y)) {
+            builder.repeat_row();
+            continue;
+        }
         gif->colour_row(y, row.data());
         builder.add_row(row.data());
     }

@@ -17,6 +17,8 @@ public:
     RegionBuilder(int width, uint32_t transparent_rgb);
     // The next row: `width` pixels of 0x??RRGGBB (the top byte is ignored).
     void add_row(const uint32_t* row);
+    // The next row, the same as the one added last (there must be one).
+    void repeat_row() { ++m_row; }
     std::vector<Rect> finish();
 
 private:

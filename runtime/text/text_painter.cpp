@@ -1,17 +1,22 @@
 // Drawing captions with Pango onto a Cairo target.
 //
-// One Pango context, made once from the default Cairo font map, serves every
+// One Pango context, made once with a Cairo font map of its own, serves every
 // call; before each drawing it is brought up to date with the target's
 // transformation and font options, so the font map and its caches stay warm
-// for the whole run. Texts go in as plain text: no markup, no mnemonic
-// prefixes. Only the glyphs are drawn, in the given colour, and nothing is
-// clipped beyond what the caller's own clip does.
+// for the whole run. start_font_setup makes that context on a thread and
+// lays out one line in the default GUI font there, so fontconfig, the font
+// file, its shaping data and the first glyphs are ready by the first caption;
+// the first caption then takes the context over (one thread at a time).
+// Texts go in as plain text: no markup, no mnemonic prefixes. Only the
+// glyphs are drawn, in the given colour, and nothing is clipped beyond what
+// the caller's own clip does.
 //
 // A layout without a width never wraps; its lines are aligned against the
 // widest one, so placing that block in the area aligns every line in it.
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <future>
 #include <string>
 
 #include "runtime/text/font_setup.h"
@@ -20,8 +25,21 @@
 namespace kz::text {
 namespace {
 
+PangoContext* make_context() {
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(map);
+    g_object_unref(map);  // the context keeps it
+    return context;
+}
+
+// The context being made by start_font_setup, if it was called.
+std::future<PangoContext*>& context_in_making() {
+    static std::future<PangoContext*> making;
+    return making;
+}
+
 PangoContext* shared_context() {
-    static PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    static PangoContext* context = context_in_making().valid() ? context_in_making().get() : make_context();
     return context;
 }
 
@@ -54,8 +72,7 @@ std::string normalise_breaks(std::string_view utf8) {
     return out;
 }
 
-PangoLayout* make_layout(cairo_t* cr, std::string_view utf8, const FontSpec& font) {
-    PangoContext* context = shared_context();
+PangoLayout* layout_in(PangoContext* context, cairo_t* cr, std::string_view utf8, const FontSpec& font) {
     pango_cairo_update_context(cr, context);
     PangoLayout* layout = pango_layout_new(context);
     PangoFontDescription* desc = make_description(font);
@@ -64,6 +81,23 @@ PangoLayout* make_layout(cairo_t* cr, std::string_view utf8, const FontSpec& fon
     apply_decorations(layout, font);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     return layout;
+}
+
+PangoLayout* make_layout(cairo_t* cr, std::string_view utf8, const FontSpec& font) {
+    return layout_in(shared_context(), cr, utf8, font);
+}
+
+// Measures and draws a line on a small surface of the window surfaces' format.
+void warm_up(PangoContext* context) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 16);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = layout_in(context, cr, "Aa09 \xe8\xb6\x85\xe9\x93\xbe\xe6\x8e\xa5", default_gui_font());
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 void show(cairo_t* cr, PangoLayout* layout, double x, double y, uint32_t rgb) {
@@ -95,7 +129,16 @@ int place(int origin, int span, int size, int how) {
 
 }  // namespace
 
-void start_font_setup() { shared_context(); }
+void start_font_setup() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    context_in_making() = std::async(std::launch::async, [] {
+        PangoContext* context = make_context();
+        warm_up(context);
+        return context;
+    });
+}
 
 void draw_centred_line(cairo_t* cr, const Rect& area, std::string_view utf8, const FontSpec& font, uint32_t rgb) {
     if (utf8.empty()) return;
