@@ -6,11 +6,6 @@
 // 1.25 times the plain decoding of the same three files.
 #include <benchmark/benchmark.h>
 
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
-
 #include <vector>
 
 #include "runtime/picture/picture.h"
@@ -20,31 +15,13 @@ namespace {
 
 using kz::test::Bytes;
 using kz::test::JpegLayout;
+using kz::test::plain_libjpeg_decode;
 
 const Bytes& banner(JpegLayout layout) {
     static const kz::test::RgbImage image = kz::test::banner_image(862, 168);
     static const Bytes baseline = kz::test::encode_jpeg(image, {JpegLayout::BaselineWithRestarts, false, true, 90});
     static const Bytes progressive = kz::test::encode_jpeg(image, {JpegLayout::SpectralSelection, false, true, 90});
     return layout == JpegLayout::SpectralSelection ? progressive : baseline;
-}
-
-// What a bare libjpeg user does: default settings, RGB rows into a buffer.
-void plain_libjpeg_decode(const Bytes& jpeg, std::vector<uint8_t>& rgb) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
-    const size_t row_bytes = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
-    rgb.resize(row_bytes * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = rgb.data() + cinfo.output_scanline * row_bytes;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
 }
 
 JpegLayout layout_of(const benchmark::State& state) {

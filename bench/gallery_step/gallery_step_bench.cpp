@@ -4,7 +4,6 @@
 // desktop; measured against decoding the same three files with libjpeg alone
 // into RGB rows, in the same run.
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 
 #include <chrono>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "runtime/core/runtime.h"
 #include "runtime/headless/headless_platform.h"
 #include "runtime/templates/encoder.h"
+#include "tests/picture/picture_fixtures.h"
 
 namespace {
 
@@ -98,29 +98,12 @@ Bytes gallery_block() {
     return kz::tpl::encode_block(block);
 }
 
-void decode_with_libjpeg(const Bytes& file, std::vector<uint8_t>& rgb) {
-    jpeg_decompress_struct d{};
-    jpeg_error_mgr err{};
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, file.data(), file.size());
-    jpeg_read_header(&d, TRUE);
-    jpeg_start_decompress(&d);
-    rgb.resize(static_cast<size_t>(d.output_width) * d.output_height * d.output_components);
-    while (d.output_scanline < d.output_height) {
-        JSAMPROW row = rgb.data() + static_cast<size_t>(d.output_scanline) * d.output_width * d.output_components;
-        jpeg_read_scanlines(&d, &row, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-}
-
 void BM_LibjpegDecodeThree(benchmark::State& state) {
     std::vector<Bytes> files = skin_banners();
     if (files[0].empty()) return state.SkipWithError("banners not generated (target kz_pictures)");
     std::vector<uint8_t> rgb;
     for (auto _ : state) {
-        for (const Bytes& f : files) decode_with_libjpeg(f, rgb);
+        for (const Bytes& f : files) kz::test::plain_libjpeg_decode(f, rgb);
         benchmark::DoNotOptimize(rgb.data());
     }
 }
@@ -187,7 +170,7 @@ void BM_StepOverBareDecode(benchmark::State& state) {
     Clock::duration decode{}, step{};
     for (auto _ : state) {
         Clock::time_point t0 = Clock::now();
-        for (const Bytes& f : files) decode_with_libjpeg(f, rgb);
+        for (const Bytes& f : files) kz::test::plain_libjpeg_decode(f, rgb);
         benchmark::DoNotOptimize(rgb.data());
         Clock::time_point t1 = Clock::now();
         gallery.step();

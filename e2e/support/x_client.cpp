@@ -4,7 +4,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "e2e/support/child_process.h"
@@ -61,18 +60,6 @@ int Capture::count_different(const Capture& other, const Box& box) const {
         for (int x = box.x; x < box.x + box.w; ++x)
             if (!(at(x, y) == other.at(x, y))) ++n;
     return n;
-}
-
-bool Capture::save_ppm(const std::string& path) const {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    std::fprintf(f, "P6\n%d %d\n255\n", width, height);
-    for (uint32_t p : pixels) {
-        unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                static_cast<unsigned char>(p)};
-        std::fwrite(rgb, 1, 3, f);
-    }
-    return std::fclose(f) == 0;
 }
 
 XClient::XClient(const std::string& display) : m_name(display) {

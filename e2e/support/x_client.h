@@ -32,7 +32,6 @@ struct Capture {
     int count_near(const Box& box, Rgb colour, int tolerance) const;
     // How many pixels of the box differ from the same pixels of `other`.
     int count_different(const Capture& other, const Box& box) const;
-    bool save_ppm(const std::string& path) const;
 };
 
 class XClient {

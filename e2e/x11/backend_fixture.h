@@ -59,6 +59,4 @@ protected:
     void SetUp() override;
 };
 
-inline bool is_kind(const PlatformEvent& e, PlatformEvent::Kind k) { return e.kind == k; }
-
 }  // namespace kz::e2e

@@ -138,7 +138,10 @@ LiveWindow* Runtime::window_for_native(NativeWindow native) const {
 
 void Runtime::add_window(std::unique_ptr<LiveWindow> window) { m_windows.push_back(std::move(window)); }
 
-void Runtime::drop_failed_window(LiveWindow& window) {
+// The window leaves the live list for the dead one, where it stays until the
+// loop frees it with no handler running: handlers further up the stack may
+// still hold its units.
+void Runtime::remove_window(LiveWindow& window) {
     window.mark_dead();
     m_input.forget_window(window);
     if (window.native()) m_platform->destroy_window(window.native());
@@ -231,16 +234,7 @@ void Runtime::destroy_window(LiveWindow& window) {
     if (window.dialog()) reenable_for(window);
     raise(window.window_unit(), event::Destroyed, {});
     if (!window.alive()) return;
-    window.mark_dead();
-    m_input.forget_window(window);
-    m_platform->destroy_window(window.native());
-    restore_template(window.template_index());
-    for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
-        if (it->get() != &window) continue;
-        m_dead_windows.push_back(std::move(*it));
-        m_windows.erase(it);
-        break;
-    }
+    remove_window(window);
     if (m_windows.empty() && m_loop_entered) m_posted.post({PostedMessage::Kind::Quit, 0, 0});
 }
 

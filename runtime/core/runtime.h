@@ -61,7 +61,7 @@ public:
     LiveWindow* window_for_native(NativeWindow native) const;
     const std::vector<std::unique_ptr<LiveWindow>>& windows() const { return m_windows; }
     void add_window(std::unique_ptr<LiveWindow> window);
-    void drop_failed_window(LiveWindow& window);
+    void remove_window(LiveWindow& window);
     const std::vector<IconImage>* program_icons();
 
     // Dispatch: the handler bound to `event` of `unit`; false keeps the input

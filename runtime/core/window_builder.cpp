@@ -29,7 +29,7 @@ LiveWindow* WindowBuilder::build() {
     if (!create_window()) return nullptr;
     m_runtime.add_window(std::move(m_owned));
     if (!create_controls()) {
-        m_runtime.drop_failed_window(*m_window);
+        m_runtime.remove_window(*m_window);
         return nullptr;
     }
     place_in_containers();

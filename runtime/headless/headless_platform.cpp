@@ -10,11 +10,6 @@ HeadlessPlatform::HeadlessPlatform() = default;
 
 void HeadlessPlatform::set_screen(int width, int height) { m_screen = {0, 0, width, height}; }
 
-void HeadlessPlatform::set_double_click(uint32_t time_ms, int distance) {
-    m_double_click_time = time_ms;
-    m_double_click_distance = distance;
-}
-
 void HeadlessPlatform::add_steps(std::vector<Step> steps) {
     for (auto& s : steps) m_steps.push_back(std::move(s));
 }
@@ -66,12 +61,6 @@ uint32_t HeadlessPlatform::pixel(NativeWindow w, int x, int y) const {
     return win->pixels[static_cast<size_t>(y) * static_cast<size_t>(win->width) + static_cast<size_t>(x)];
 }
 
-uint32_t HeadlessPlatform::screen_pixel(int x, int y) const {
-    NativeWindow w = window_at(x, y);
-    if (!w) return 0;
-    return pixel(w, x - window(w)->x, y - window(w)->y);
-}
-
 // ---- input ----
 
 NativeWindow HeadlessPlatform::mouse_target(int x, int y) const {
@@ -80,9 +69,7 @@ NativeWindow HeadlessPlatform::mouse_target(int x, int y) const {
     return window_at(x, y);
 }
 
-void HeadlessPlatform::queue_mouse(PlatformEvent::Kind kind, int x, int y, PlatformEvent::Button button) {
-    NativeWindow target = mouse_target(x, y);
-    if (!target) return;
+PlatformEvent HeadlessPlatform::pointer_event(PlatformEvent::Kind kind, NativeWindow target, int x, int y) const {
     const Window& w = *window(target);
     PlatformEvent e;
     e.kind = kind;
@@ -91,9 +78,16 @@ void HeadlessPlatform::queue_mouse(PlatformEvent::Kind kind, int x, int y, Platf
     e.y = y - w.y;
     e.root_x = x;
     e.root_y = y;
-    e.button = button;
     e.modifiers = m_modifiers;
     e.time_ms = m_time;
+    return e;
+}
+
+void HeadlessPlatform::queue_mouse(PlatformEvent::Kind kind, int x, int y, PlatformEvent::Button button) {
+    NativeWindow target = mouse_target(x, y);
+    if (!target) return;
+    PlatformEvent e = pointer_event(kind, target, x, y);
+    e.button = button;
     m_queue.push_back(e);
 }
 
@@ -120,17 +114,7 @@ void HeadlessPlatform::move_to(int x, int y) {
 }
 
 void HeadlessPlatform::queue_leave(NativeWindow left, int x, int y) {
-    const Window& w = *window(left);
-    PlatformEvent e;
-    e.kind = PlatformEvent::Kind::Leave;
-    e.window = left;
-    e.x = x - w.x;
-    e.y = y - w.y;
-    e.root_x = x;
-    e.root_y = y;
-    e.modifiers = m_modifiers;
-    e.time_ms = m_time;
-    m_queue.push_back(e);
+    m_queue.push_back(pointer_event(PlatformEvent::Kind::Leave, left, x, y));
 }
 
 void HeadlessPlatform::press(int x, int y, PlatformEvent::Button button) {
@@ -183,13 +167,6 @@ void HeadlessPlatform::key(PlatformEvent::Key key, int32_t modifiers) {
     e.key = key;
     e.modifiers = modifiers;
     e.time_ms = m_time;
-    m_queue.push_back(e);
-}
-
-void HeadlessPlatform::request_close(NativeWindow w) {
-    PlatformEvent e;
-    e.kind = PlatformEvent::Kind::CloseRequest;
-    e.window = w;
     m_queue.push_back(e);
 }
 

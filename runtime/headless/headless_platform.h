@@ -70,7 +70,6 @@ public:
 
     // ---- the simulated desktop ----
     void set_screen(int width, int height);
-    void set_double_click(uint32_t time_ms, int distance);
     void set_shell_result(bool ok) { m_shell_ok = ok; }
     void set_html_command(std::optional<std::string> command) { m_html_command = std::move(command); }
     void set_start_result(bool ok) { m_start_ok = ok; }
@@ -87,7 +86,6 @@ public:
     void click(int x, int y);
     void double_click(int x, int y);
     void key(PlatformEvent::Key key, int32_t modifiers = 0);
-    void request_close(NativeWindow w);
     void restore(NativeWindow w);  // the user restores a minimized window
     void expose(NativeWindow w, const Rect& area);
     // Any event as a desktop might send it, queued unchanged.
@@ -108,7 +106,6 @@ public:
     NativeWindow topmost() const;
     NativeWindow window_by_caption(const std::string& caption_utf8) const;
     uint32_t pixel(NativeWindow w, int x, int y) const;
-    uint32_t screen_pixel(int x, int y) const;
     NativeWindow focus() const { return m_focus; }
     NativeWindow capture() const { return m_capture; }
     const std::vector<MessageBoxShown>& message_boxes() const { return m_boxes; }
@@ -147,6 +144,8 @@ private:
     bool window_contains(const Window& w, int x, int y) const;
     NativeWindow window_at(int x, int y) const;
     NativeWindow mouse_target(int x, int y) const;
+    // A pointer event at screen (x, y) for `target`, in its coordinates.
+    PlatformEvent pointer_event(PlatformEvent::Kind kind, NativeWindow target, int x, int y) const;
     void queue_mouse(PlatformEvent::Kind kind, int x, int y, PlatformEvent::Button button);
     void queue_leave(NativeWindow left, int x, int y);
     void raise_to_top(NativeWindow w);

@@ -11,14 +11,12 @@ namespace {
 
 int g_trap_depth = 0;
 int g_trapped_errors = 0;
-int g_reported_errors = 0;
 
 int on_protocol_error(Display* display, XErrorEvent* error) {
     if (g_trap_depth > 0) {
         ++g_trapped_errors;
         return 0;
     }
-    ++g_reported_errors;
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "kestrow-zorvik: X protocol error: %s (request %d.%d, resource 0x%lx); carrying on\n", text,
@@ -54,7 +52,5 @@ int ErrorTrap::sync_and_count() {
     XSync(m_display, False);
     return g_trapped_errors - m_errors_before;
 }
-
-int reported_protocol_errors() { return g_reported_errors; }
 
 }  // namespace kz::x11

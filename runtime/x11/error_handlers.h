@@ -31,7 +31,4 @@ private:
     int m_errors_before = 0;
 };
 
-// Protocol errors seen outside any trap since the start.
-int reported_protocol_errors();
-
 }  // namespace kz::x11

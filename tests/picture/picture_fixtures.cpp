@@ -132,7 +132,7 @@ void jump_out(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jumper*>(cinfo
 
 }  // namespace
 
-RgbImage libjpeg_decode(const Bytes& jpeg) {
+RgbImage libjpeg_decode(std::span<const uint8_t> jpeg) {
     RgbImage* volatile out = new RgbImage;
     jpeg_decompress_struct cinfo;
     Jumper err;
@@ -160,6 +160,24 @@ RgbImage libjpeg_decode(const Bytes& jpeg) {
     RgbImage result = std::move(*out);
     delete out;
     return result;
+}
+
+void plain_libjpeg_decode(std::span<const uint8_t> jpeg, std::vector<uint8_t>& rgb) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    const size_t row_bytes = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+    rgb.resize(row_bytes * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = rgb.data() + cinfo.output_scanline * row_bytes;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
 }
 
 long find_marker(const Bytes& jpeg, uint8_t code) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kz::test {
@@ -40,7 +41,11 @@ Bytes encode_jpeg(const RgbImage& image, const JpegOptions& options);
 
 // The same bytes decoded by plain libjpeg into RGB (grey repeated), or an
 // empty image when libjpeg fails.
-RgbImage libjpeg_decode(const Bytes& jpeg);
+RgbImage libjpeg_decode(std::span<const uint8_t> jpeg);
+
+// What a bare libjpeg user does, the benchmarks' yardstick: default settings,
+// RGB rows into `rgb` (resized to fit), no recovery from libjpeg errors.
+void plain_libjpeg_decode(std::span<const uint8_t> jpeg, std::vector<uint8_t>& rgb);
 
 // Byte offset of the first marker FF `code` in a JPEG file, or -1.
 long find_marker(const Bytes& jpeg, uint8_t code);

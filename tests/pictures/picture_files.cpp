@@ -4,14 +4,11 @@
 #include "tests/pictures/picture_files.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
+
+#include "tests/picture/picture_fixtures.h"
 
 namespace kz::test {
 namespace {
@@ -120,41 +117,10 @@ int RgbPicture::max_channel(int x, int y) const {
     return std::max({int(p[0]), int(p[1]), int(p[2])});
 }
 
-namespace {
-struct ErrorJump {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-[[noreturn]] void jump_out(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1); }
-}  // namespace
-
 std::optional<RgbPicture> decode_jpeg(std::span<const uint8_t> bytes) {
-    jpeg_decompress_struct cinfo{};
-    ErrorJump error{};
-    cinfo.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jump_out;
-    RgbPicture* picture = new RgbPicture;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        delete picture;
-        return std::nullopt;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, bytes.data(), (unsigned long)bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    picture->width = int(cinfo.output_width), picture->height = int(cinfo.output_height);
-    picture->rgb.resize(size_t(picture->width) * picture->height * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = &picture->rgb[size_t(cinfo.output_scanline) * picture->width * 3];
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    RgbPicture result = std::move(*picture);
-    delete picture;
-    return result;
+    RgbImage image = libjpeg_decode(bytes);
+    if (image.width == 0) return std::nullopt;
+    return RgbPicture{image.width, image.height, std::move(image.rgb)};
 }
 
 std::vector<BannerFacts> banner_inventory() {

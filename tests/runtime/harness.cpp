@@ -1,16 +1,13 @@
 // The runtime tests' program, templates and fixtures.
 #include "tests/runtime/harness.h"
 
-#include <gif_lib.h>
 #include <iconv.h>
-#include <jpeglib.h>
 
-#include <array>
-#include <cstdlib>
 #include <cstring>
 
 #include "runtime/core/libraries.h"
 #include "runtime/templates/encoder.h"
+#include "tests/picture/picture_fixtures.h"
 
 namespace kz::test {
 
@@ -226,37 +223,16 @@ std::vector<uint8_t> constant_array(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> make_jpeg(int w, int h, const std::function<uint32_t(int, int)>& rgb_at) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
-    for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    for (int y = 0; y < h; ++y) {
+    RgbImage image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
+    for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t v = rgb_at(x, y);
-            row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(v >> 16);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(v >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(v);
+            uint8_t* p = image.rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
+            p[0] = static_cast<uint8_t>(v >> 16);
+            p[1] = static_cast<uint8_t>(v >> 8);
+            p[2] = static_cast<uint8_t>(v);
         }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    return encode_jpeg(image, {JpegLayout::Baseline, false, false, 100});
 }
 
 std::vector<uint8_t> solid_jpeg(int w, int h, uint32_t rgb) {
@@ -264,12 +240,6 @@ std::vector<uint8_t> solid_jpeg(int w, int h, uint32_t rgb) {
 }
 
 namespace {
-
-int write_to_vector(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
-    out->insert(out->end(), bytes, bytes + length);
-    return length;
-}
 
 void put_le16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -285,27 +255,14 @@ void put_le32(std::vector<uint8_t>& out, uint32_t v) {
 
 std::vector<uint8_t> make_gif(int w, int h, const std::vector<uint32_t>& palette,
                               const std::function<int(int, int)>& index_at) {
-    std::vector<uint8_t> out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(&out, &write_to_vector, &error);
-    int size = 2;
-    while (size < static_cast<int>(palette.size())) size *= 2;
-    ColorMapObject* map = GifMakeMapObject(size, nullptr);
-    for (int i = 0; i < size; ++i) {
-        uint32_t c = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : 0;
-        map->Colors[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)};
-    }
-    EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, w, h, 8, 0, map);
-    EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr);
-    std::vector<GifPixelType> row(static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) row[static_cast<size_t>(x)] = static_cast<GifPixelType>(index_at(x, y));
-        EGifPutLine(gif, row.data(), w);
-    }
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(map);
-    return out;
+    GifImageSpec spec;
+    spec.screen_w = spec.width = w;
+    spec.screen_h = spec.height = h;
+    spec.global_colours = palette;
+    spec.indices.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) spec.indices[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(index_at(x, y));
+    return encode_gif(spec, true);
 }
 
 std::vector<uint8_t> make_ico(const std::vector<int>& sizes, uint32_t argb) {

@@ -1,6 +1,7 @@
 // Test programs for the runtime: small window templates made with the
 // encoder, a recording handler table, a program entry shaped like the real
-// one, and JPEG fixtures made with libjpeg.
+// one, and picture fixtures (JPEG and GIF written by the picture tests'
+// fixtures library, icon files written here).
 #pragma once
 
 #include <cstdint>
