@@ -9,20 +9,20 @@ namespace kz::ids {
 // MainWindow
 constexpr uint32_t kMainWindow = 0x52010003;
 constexpr uint32_t kMainWindowUnit = 0x06010002;
-constexpr uint32_t kContactLabel = 0x16010007;    // 透明标签_联系客服
-constexpr uint32_t kMinimizeLabel = 0x16010008;   // 透明标签_最小化
-constexpr uint32_t kCloseLabel = 0x16010009;      // 透明标签_关闭
-constexpr uint32_t kServiceLink = 0x16013739;     // 超级链接框3
-constexpr uint32_t kTopSiteLink = 0x16013738;     // 超级链接框2
-constexpr uint32_t kHeroLabel = 0x160100a1;       // 透明标签_英雄
-constexpr uint32_t kSkinLabel = 0x160100a2;       // 透明标签_皮肤
-constexpr uint32_t kOtherLabel = 0x160100a3;      // 透明标签_其他
-constexpr uint32_t kPreviousLabel = 0x16010049;   // 透明标签_上一页
-constexpr uint32_t kNextLabel = 0x1601004a;       // 透明标签_下一页
-constexpr uint32_t kRecordsLabel = 0x160100a6;    // 透明标签_记录
-constexpr uint32_t kTabControl = 0x16010014;      // 高级选择夹
-constexpr uint32_t kNoticeTextLabel = 0x1601373c; // 透明标签1
-constexpr uint32_t kRecordsSiteLink = 0x16013723; // 超级链接框1
+constexpr uint32_t kContactLabel = 0x16010007;     // 透明标签_联系客服
+constexpr uint32_t kMinimizeLabel = 0x16010008;    // 透明标签_最小化
+constexpr uint32_t kCloseLabel = 0x16010009;       // 透明标签_关闭
+constexpr uint32_t kServiceLink = 0x16013739;      // 超级链接框3
+constexpr uint32_t kTopSiteLink = 0x16013738;      // 超级链接框2
+constexpr uint32_t kHeroLabel = 0x160100a1;        // 透明标签_英雄
+constexpr uint32_t kSkinLabel = 0x160100a2;        // 透明标签_皮肤
+constexpr uint32_t kOtherLabel = 0x160100a3;       // 透明标签_其他
+constexpr uint32_t kPreviousLabel = 0x16010049;    // 透明标签_上一页
+constexpr uint32_t kNextLabel = 0x1601004a;        // 透明标签_下一页
+constexpr uint32_t kRecordsLabel = 0x160100a6;     // 透明标签_记录
+constexpr uint32_t kTabControl = 0x16010014;       // 高级选择夹
+constexpr uint32_t kNoticeTextLabel = 0x1601373c;  // 透明标签1
+constexpr uint32_t kRecordsSiteLink = 0x16013723;  // 超级链接框1
 
 // Gallery picture boxes, rows 1 to 3.
 constexpr uint32_t kHeroBoxes[3] = {0x16010018, 0x16010019, 0x1601001a};

@@ -63,7 +63,7 @@ struct PlatformEvent {
     enum class Kind {
         None,
         MouseMove,
-        Leave,         // the pointer left the window (no button held)
+        Leave,  // the pointer left the window (no button held)
         ButtonPress,
         ButtonRelease,
         KeyPress,
@@ -73,8 +73,8 @@ struct PlatformEvent {
         FocusOut,
         Iconified,
         Restored,
-        Moved,         // the window now lies at root_x, root_y
-        DisplayLost,   // the desktop is gone; the program must end
+        Moved,        // the window now lies at root_x, root_y
+        DisplayLost,  // the desktop is gone; the program must end
     };
     enum class Button { Left = 1, Middle = 2, Right = 3 };
     enum class Key { Other, Escape, Enter };

@@ -24,23 +24,23 @@ struct Binding {
 // One unit's item body, fields 1 to 17; field 18 (type data) stays raw.
 struct UnitItem {
     uint32_t control_type = 0;
-    uint32_t event_source = 0;          // 0: own bindings; else a UnitId whose bindings apply
+    uint32_t event_source = 0;  // 0: own bindings; else a UnitId whose bindings apply
     std::array<uint8_t, 16> reserved3{};
-    std::string name;                   // GBK
+    std::string name;  // GBK
     std::string second_name;
     uint32_t object_slot = 0;
     int32_t left = 0, top = 0, width = 0, height = 0;
     uint32_t cursor_slot = 0;
-    uint32_t container = 0;             // 0: the window
-    std::vector<uint32_t> children;     // page by page, 0 between pages
-    Bytes mouse_pointer;                // usually 4 bytes
+    uint32_t container = 0;          // 0: the window
+    std::vector<uint32_t> children;  // page by page, 0 between pages
+    Bytes mouse_pointer;             // usually 4 bytes
     std::string tag;
     uint32_t reserved13 = 0;
-    uint32_t flags = 1;                 // bit 0 visible, bit 1 disabled, bit 2 takes focus
+    uint32_t flags = 1;  // bit 0 visible, bit 1 disabled, bit 2 takes focus
     int32_t tab_order = 0;
     std::vector<Binding> bindings;
     std::array<uint8_t, 20> reserved17{};
-    Bytes type_data;                    // field 18, starting with its version word
+    Bytes type_data;  // field 18, starting with its version word
 };
 
 namespace flag {
@@ -55,8 +55,8 @@ struct WindowEntry {
     uint32_t header_word2 = 0;
     std::string header_text1;
     std::string header_text2;
-    std::vector<uint32_t> unit_ids;     // template order, unit 0 the window's own unit
-    std::vector<UnitItem> units;        // same order
+    std::vector<uint32_t> unit_ids;  // template order, unit 0 the window's own unit
+    std::vector<UnitItem> units;     // same order
 };
 
 struct Block {
@@ -76,7 +76,7 @@ struct WindowData {  // 窗口, versions up to 6
     uint32_t maximize_button = 0;
     uint32_t minimize_button = 0;
     uint32_t control_button = 1;
-    uint32_t position = 0;      // 0 normal, 1 centred, 2 minimized, 3 maximized
+    uint32_t position = 0;  // 0 normal, 1 centred, 2 minimized, 3 maximized
     uint32_t movable = 1;
     uint32_t play_count = 0;
     uint32_t enter_moves_focus = 0;
@@ -103,8 +103,8 @@ struct PictureBoxData {  // 图片框, versions up to 2
     uint32_t display_mode = 0;  // 0 natural, 1 stretch, 2 fit and centre
     uint32_t animate = 1;
     Bytes picture;
-    std::string data_source;    // from version 2
-    std::string data_column;    // from version 2
+    std::string data_source;  // from version 2
+    std::string data_column;  // from version 2
 };
 
 struct HyperlinkData {  // 超级链接框, versions up to 1
@@ -152,8 +152,8 @@ struct PageRecord {
     uint32_t selectable = 1;
     uint32_t stored_flag = 1;
     std::array<uint32_t, 2> unused{0, 0};
-    std::string text;              // from list version 2
-    uint32_t stored_word = 0;      // from list version 3
+    std::string text;                              // from list version 2
+    uint32_t stored_word = 0;                      // from list version 3
     std::vector<std::array<uint8_t, 16>> entries;  // read past, not used
 };
 
@@ -168,13 +168,13 @@ struct TabControlData {  // 高级选择夹, any version
     uint32_t multi_line = 0;
     uint32_t current_tab = 0;
     uint32_t hide_headers = 0;
-    std::array<uint8_t, 60> font{};   // fixed 60 bytes, no count word
-    Bytes tab_list;                   // raw page list bytes (see PageList)
+    std::array<uint8_t, 60> font{};  // fixed 60 bytes, no count word
+    Bytes tab_list;                  // raw page list bytes (see PageList)
     uint32_t header_height = 20;
     uint32_t prop11 = 0;
     uint32_t prop12 = 0;
     uint32_t prop13 = 0;
-    Bytes tab_images;                 // "MITL" image lists
+    Bytes tab_images;  // "MITL" image lists
     Bytes images2;
     Bytes scroll_images;
     Bytes picture;
@@ -190,12 +190,12 @@ struct TabControlData {  // 高级选择夹, any version
     uint32_t prop40 = 0;
     uint32_t prop41 = 0;
     std::array<uint32_t, 3> reserved27{0, 0, 0};
-    uint32_t prop45 = 0;                                      // from version 2
+    uint32_t prop45 = 0;                                                    // from version 2
     std::array<uint32_t, 3> colours46{0x00ECECEC, 0x00ECECEC, 0x00ECECEC};  // from version 2
-    uint32_t prop6 = 0;                                       // from version 3
-    uint32_t prop39 = 0;                                      // from version 5
-    uint32_t font_absent = 0;                                 // from version 6
-    uint32_t prop54 = 0;                                      // from version 7
+    uint32_t prop6 = 0;                                                     // from version 3
+    uint32_t prop39 = 0;                                                    // from version 5
+    uint32_t font_absent = 0;                                               // from version 6
+    uint32_t prop54 = 0;                                                    // from version 7
 };
 
 }  // namespace kz::tpl

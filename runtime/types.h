@@ -31,7 +31,9 @@ struct TypedValue {
     static TypedValue omitted() { return {}; }
     static TypedValue logical(bool b) { return {b ? 1u : 0u, DataType::Logical}; }
     static TypedValue text(const char* s) { return {reinterpret_cast<uintptr_t>(s), DataType::Text}; }
-    static TypedValue byte_array(const void* array) { return {reinterpret_cast<uintptr_t>(array), DataType::ByteArray}; }
+    static TypedValue byte_array(const void* array) {
+        return {reinterpret_cast<uintptr_t>(array), DataType::ByteArray};
+    }
     static TypedValue window_ref(WindowId w, UnitId self) {
         return {static_cast<uint64_t>(w) | (static_cast<uint64_t>(self) << 32), DataType::WindowRef};
     }
@@ -39,24 +41,28 @@ struct TypedValue {
         return {static_cast<uint64_t>(low) | (static_cast<uint64_t>(high) << 32), t};
     }
     template <class T>
-    T* pointer() const { return reinterpret_cast<T*>(static_cast<uintptr_t>(value)); }
+    T* pointer() const {
+        return reinterpret_cast<T*>(static_cast<uintptr_t>(value));
+    }
 };
 
 // Splits a pointer into the two 32-bit halves that SetUnitProperty takes.
 inline uint32_t low_half(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 inline uint32_t high_half(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) >> 32); }
-inline uint64_t join_halves(uint32_t low, uint32_t high) { return static_cast<uint64_t>(low) | (static_cast<uint64_t>(high) << 32); }
+inline uint64_t join_halves(uint32_t low, uint32_t high) {
+    return static_cast<uint64_t>(low) | (static_cast<uint64_t>(high) << 32);
+}
 
 // Event numbers.
 namespace event {
-constexpr int32_t Created = 0;        // on a window's own unit
-constexpr int32_t Clicked = 0;        // on a picture button
-constexpr int32_t PageChanged = 0;    // on the advanced tab control
-constexpr int32_t PageChanging = 1;   // on the advanced tab control, refusable
-constexpr int32_t CloseRequest = 1;   // on a window's own unit, refusable
-constexpr int32_t Destroyed = 2;      // on a window's own unit
-constexpr int32_t Moved = 3;          // on a window's own unit
-constexpr int32_t SizeChanged = 4;    // on a window's own unit
+constexpr int32_t Created = 0;       // on a window's own unit
+constexpr int32_t Clicked = 0;       // on a picture button
+constexpr int32_t PageChanged = 0;   // on the advanced tab control
+constexpr int32_t PageChanging = 1;  // on the advanced tab control, refusable
+constexpr int32_t CloseRequest = 1;  // on a window's own unit, refusable
+constexpr int32_t Destroyed = 2;     // on a window's own unit
+constexpr int32_t Moved = 3;         // on a window's own unit
+constexpr int32_t SizeChanged = 4;   // on a window's own unit
 constexpr int32_t LeftButtonPressed = -1;
 constexpr int32_t LeftButtonReleased = -2;
 }  // namespace event

@@ -21,11 +21,11 @@ void name_banners(std::vector<Constant>& out, int first_page, int last_page_offs
 
 std::vector<Constant> mentions_in_routine_order() {
     std::vector<Constant> out;
-    out.push_back({Constant::Kind::ChatAddress});  // open_service_chat
-    out.push_back({Constant::Kind::SiteAddress});  // site_link_released
-    name_banners(out, 1, -1);                      // previous_page
-    out.push_back({Constant::Kind::ShapePicture}); // main_window_created
-    name_banners(out, 2, 0);                       // next_page
+    out.push_back({Constant::Kind::ChatAddress});   // open_service_chat
+    out.push_back({Constant::Kind::SiteAddress});   // site_link_released
+    name_banners(out, 1, -1);                       // previous_page
+    out.push_back({Constant::Kind::ShapePicture});  // main_window_created
+    name_banners(out, 2, 0);                        // next_page
     return out;
 }
 

@@ -18,10 +18,18 @@ ConstantsSegment ConstantsSegment::build(const PictureSet& pictures) {
     ConstantsSegment segment;
     for (const Constant& c : constants_in_order_of_first_mention()) {
         switch (c.kind) {
-            case Constant::Kind::ChatAddress: segment.add_text(c, to_gbk(chat_address())); break;
-            case Constant::Kind::SiteAddress: segment.add_text(c, to_gbk(site_address())); break;
-            case Constant::Kind::ShapePicture: segment.add_byte_array(c, pictures.shape()); break;
-            case Constant::Kind::Banner: segment.add_byte_array(c, pictures.banner(c.gallery, c.page, c.row)); break;
+            case Constant::Kind::ChatAddress:
+                segment.add_text(c, to_gbk(chat_address()));
+                break;
+            case Constant::Kind::SiteAddress:
+                segment.add_text(c, to_gbk(site_address()));
+                break;
+            case Constant::Kind::ShapePicture:
+                segment.add_byte_array(c, pictures.shape());
+                break;
+            case Constant::Kind::Banner:
+                segment.add_byte_array(c, pictures.banner(c.gallery, c.page, c.row));
+                break;
         }
     }
     return segment;

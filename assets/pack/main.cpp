@@ -81,9 +81,11 @@ int main(int argc, char** argv) {
             build_blocks(options);
         return 0;
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "kz_build_blocks: %s\nusage: kz_build_blocks --pictures DIR --out DIR --header FILE [--stamp FILE]\n"
-                             "       kz_build_blocks --make-placeholders DIR\n",
-                     e.what());
+        std::fprintf(
+            stderr,
+            "kz_build_blocks: %s\nusage: kz_build_blocks --pictures DIR --out DIR --header FILE [--stamp FILE]\n"
+            "       kz_build_blocks --make-placeholders DIR\n",
+            e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kz_build_blocks: %s\n", e.what());
     }

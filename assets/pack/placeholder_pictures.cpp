@@ -4,10 +4,10 @@
 // to 23 only, like the real shape picture.
 #include "assets/pack/placeholder_pictures.h"
 
-#include <cstdio>
 #include <gif_lib.h>
 #include <jpeglib.h>
 
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -75,8 +75,9 @@ tpl::Bytes placeholder_gif() {
     EGifSetGifVersion(gif, true);
     GifColorType colours[32] = {};
     colours[0] = colours[24] = {255, 255, 255};
-    for (int i = 8; i < 24; ++i) colours[i] = {static_cast<GifByteType>(6 * (i - 7)), static_cast<GifByteType>(6 * (i - 7)),
-                                               static_cast<GifByteType>(6 * (i - 7))};
+    for (int i = 8; i < 24; ++i)
+        colours[i] = {static_cast<GifByteType>(6 * (i - 7)), static_cast<GifByteType>(6 * (i - 7)),
+                      static_cast<GifByteType>(6 * (i - 7))};
     ColorMapObject* map = GifMakeMapObject(32, colours);
     EGifPutScreenDesc(gif, 8, 8, 5, 0, map);
     const GifByteType control[4] = {0x01, 0, 0, 24};  // transparent index 24, delay 0
@@ -101,14 +102,14 @@ tpl::Bytes placeholder_icon() {
     constexpr uint32_t kSide = 16;
     constexpr uint32_t kImageSize = 40 + kSide * kSide * 4 + kSide * 4;
     tpl::Bytes out;
-    put_le(out, 0, 2), put_le(out, 1, 2), put_le(out, 1, 2);                    // ICONDIR
-    out.insert(out.end(), {kSide, kSide, 0, 0});                                 // size, colours, reserved
+    put_le(out, 0, 2), put_le(out, 1, 2), put_le(out, 1, 2);  // ICONDIR
+    out.insert(out.end(), {kSide, kSide, 0, 0});              // size, colours, reserved
     put_le(out, 1, 2), put_le(out, 32, 2), put_le(out, kImageSize, 4), put_le(out, 22, 4);
-    put_le(out, 40, 4), put_le(out, kSide, 4), put_le(out, kSide * 2, 4);       // BITMAPINFOHEADER
+    put_le(out, 40, 4), put_le(out, kSide, 4), put_le(out, kSide * 2, 4);  // BITMAPINFOHEADER
     put_le(out, 1, 2), put_le(out, 32, 2), put_le(out, 0, 4), put_le(out, kSide * kSide * 4, 4);
     put_le(out, 0, 4), put_le(out, 0, 4), put_le(out, 0, 4), put_le(out, 0, 4);
     for (uint32_t i = 0; i < kSide * kSide; ++i) put_le(out, 0xFF2050A0, 4);  // opaque blue, BGRA
-    out.insert(out.end(), kSide * 4, 0);                                        // AND mask: all shown
+    out.insert(out.end(), kSide * 4, 0);                                      // AND mask: all shown
     return out;
 }
 

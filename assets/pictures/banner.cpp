@@ -49,9 +49,7 @@ std::string tile_caption(const BannerId& id, int item_kind, TileRandom& random) 
     }
 }
 
-void set_rgb(cairo_t* cr, Rgb c) {
-    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-}
+void set_rgb(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
 void paint_ground(Canvas& c, const Palette& p) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.height());

@@ -20,8 +20,7 @@ std::string to_gbk(std::string_view utf8) {
     size_t out_left = out.size();
     size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
     iconv_close(cd);
-    if (done == static_cast<size_t>(-1) || in_left != 0)
-        throw GbkError("text has no GBK form: " + std::string(utf8));
+    if (done == static_cast<size_t>(-1) || in_left != 0) throw GbkError("text has no GBK form: " + std::string(utf8));
     return std::string(out.data(), out.size() - out_left);
 }
 

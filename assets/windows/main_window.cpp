@@ -79,9 +79,19 @@ Described notice_text_label() {
     data.horizontal_align = 1;
     data.vertical_align = 1;
     data.word_wrap = 1;
-    data.font = encode_logfont({.height = -24, .width = 0, .escapement = 0, .orientation = 0, .weight = 400,
-                                .italic = 0, .underline = 0, .strike_out = 0, .charset = 134,
-                                .out_precision = 3, .clip_precision = 2, .quality = 1, .pitch_and_family = 2,
+    data.font = encode_logfont({.height = -24,
+                                .width = 0,
+                                .escapement = 0,
+                                .orientation = 0,
+                                .weight = 400,
+                                .italic = 0,
+                                .underline = 0,
+                                .strike_out = 0,
+                                .charset = 134,
+                                .out_precision = 3,
+                                .clip_precision = 2,
+                                .quality = 1,
+                                .pitch_and_family = 2,
                                 .face = to_gbk("宋体")});
     data.caption = to_gbk(kNoticeText);
     unit.type_data = tpl::encode_type_data(data);
@@ -120,15 +130,15 @@ constexpr uint32_t kBlack = rgb(0, 0, 0);
 Described service_link() {
     tpl::UnitItem unit = make_unit(unit_type::HyperlinkBox, "超级链接框3", {63, 10, 224, 16}, 0, kDefaultPointer);
     bind(unit, event::LeftButtonReleased, HandlerIndex::service_link_released);
-    unit.type_data = link_type_data({0, kOrange, kDarkRed, kRed, kBarGrey,
-                                     "唯一客服QQ：" + std::string(kServiceAccount), ""});
+    unit.type_data =
+        link_type_data({0, kOrange, kDarkRed, kRed, kBarGrey, "唯一客服QQ：" + std::string(kServiceAccount), ""});
     return {ids::kServiceLink, unit};
 }
 
 Described top_site_link() {
     tpl::UnitItem unit = make_unit(unit_type::HyperlinkBox, "超级链接框2", {365, 10, 224, 16}, 0, kDefaultPointer);
-    unit.type_data = link_type_data({1, kOrange, kDarkRed, kRed, kBarGrey, "唯一官网：" + site_address(),
-                                     site_address()});
+    unit.type_data =
+        link_type_data({1, kOrange, kDarkRed, kRed, kBarGrey, "唯一官网：" + site_address(), site_address()});
     return {ids::kTopSiteLink, unit};
 }
 
@@ -136,8 +146,8 @@ Described records_site_link() {
     tpl::UnitItem unit =
         make_unit(unit_type::HyperlinkBox, "超级链接框1", {252, 568, 352, 24}, ids::kTabControl, kHandPointerKind);
     bind(unit, event::LeftButtonReleased, HandlerIndex::site_link_released);
-    unit.type_data = link_type_data({1, kRed, kDarkRed, kYellow, kBlack, "唯一官方网站：" + site_address(),
-                                     site_address()});
+    unit.type_data =
+        link_type_data({1, kRed, kDarkRed, kYellow, kBlack, "唯一官方网站：" + site_address(), site_address()});
     return {ids::kRecordsSiteLink, unit, kRecordsPage};
 }
 
@@ -244,23 +254,21 @@ std::vector<Described> units_in_template_order(const TemplatePictures& pictures)
     units.push_back(top_site_link());
     units.push_back(service_link());
     units.push_back(bar_label(ids::kCloseLabel, "透明标签_关闭", {822, 6, 49, 19}, HandlerIndex::close_label_released));
-    units.push_back(bar_label(ids::kMinimizeLabel, "透明标签_最小化", {761, 6, 44, 19},
-                              HandlerIndex::minimize_label_released));
-    units.push_back(bar_label(ids::kContactLabel, "透明标签_联系客服", {672, 6, 71, 19},
-                              HandlerIndex::contact_label_released));
+    units.push_back(
+        bar_label(ids::kMinimizeLabel, "透明标签_最小化", {761, 6, 44, 19}, HandlerIndex::minimize_label_released));
+    units.push_back(
+        bar_label(ids::kContactLabel, "透明标签_联系客服", {672, 6, 71, 19}, HandlerIndex::contact_label_released));
     append_gallery_buttons(units, Gallery::Other, pictures);
     append_gallery_boxes(units, Gallery::Other, pictures);
     append_gallery_buttons(units, Gallery::Skin, pictures);
     units.push_back(tab_control());
     units.push_back(bar_label(ids::kHeroLabel, "透明标签_英雄", {107, 671, 104, 19}, HandlerIndex::show_hero_tab));
     append_gallery_boxes(units, Gallery::Skin, pictures);
-    units.push_back(
-        bar_label(ids::kRecordsLabel, "透明标签_记录", {655, 671, 95, 19}, HandlerIndex::show_records_tab));
+    units.push_back(bar_label(ids::kRecordsLabel, "透明标签_记录", {655, 671, 95, 19}, HandlerIndex::show_records_tab));
     units.push_back(bar_label(ids::kOtherLabel, "透明标签_其他", {332, 671, 90, 19}, HandlerIndex::show_other_tab));
     units.push_back(bar_label(ids::kSkinLabel, "透明标签_皮肤", {225, 671, 90, 19}, HandlerIndex::show_skin_tab));
     units.push_back(bar_label(ids::kNextLabel, "透明标签_下一页", {547, 671, 90, 19}, HandlerIndex::next_page));
-    units.push_back(
-        bar_label(ids::kPreviousLabel, "透明标签_上一页", {440, 671, 90, 19}, HandlerIndex::previous_page));
+    units.push_back(bar_label(ids::kPreviousLabel, "透明标签_上一页", {440, 671, 90, 19}, HandlerIndex::previous_page));
     append_gallery_buttons(units, Gallery::Hero, pictures);
     append_gallery_boxes(units, Gallery::Hero, pictures);
     units.push_back(records_site_link());

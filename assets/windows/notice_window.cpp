@@ -33,7 +33,8 @@ tpl::UnitItem notice_window_unit(const TemplatePictures& pictures) {
 }
 
 tpl::UnitItem ok_label() {
-    tpl::UnitItem unit = make_unit(unit_type::TransparentLabel, "透明标签_确定", {148, 151, 88, 28}, 0, kHandPointerKind);
+    tpl::UnitItem unit =
+        make_unit(unit_type::TransparentLabel, "透明标签_确定", {148, 151, 88, 28}, 0, kHandPointerKind);
     bind(unit, event::LeftButtonReleased, app::HandlerIndex::ok_label_released);
     tpl::LabelData data;
     data.version = 1;

@@ -16,8 +16,7 @@ void put_word(tpl::Bytes& out, uint32_t value) {
 
 }  // namespace
 
-tpl::UnitItem make_unit(uint32_t control_type, std::string_view name, Rect rect, uint32_t container,
-                        int32_t pointer) {
+tpl::UnitItem make_unit(uint32_t control_type, std::string_view name, Rect rect, uint32_t container, int32_t pointer) {
     tpl::UnitItem unit;
     unit.control_type = control_type;
     unit.name = to_gbk(name);

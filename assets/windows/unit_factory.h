@@ -23,8 +23,7 @@ inline constexpr int32_t kHandPointerKind = 32649;
 
 // A unit of `control_type` named `name` (UTF-8), at `rect` in `container`
 // (0: the window), with the given mouse-pointer kind and no bindings.
-tpl::UnitItem make_unit(uint32_t control_type, std::string_view name, Rect rect, uint32_t container,
-                        int32_t pointer);
+tpl::UnitItem make_unit(uint32_t control_type, std::string_view name, Rect rect, uint32_t container, int32_t pointer);
 
 // Binds `event` of `unit` to the program's routine `handler`.
 void bind(tpl::UnitItem& unit, int32_t event, app::HandlerIndex handler);

@@ -33,7 +33,8 @@ Bytes read_file(const std::string& path) {
 
 std::vector<Bytes> skin_banners() {
     std::vector<Bytes> files;
-    for (int row = 1; row <= 3; ++row) files.push_back(read_file(std::string(KZ_PICTURE_DIR) + "/skin_13_" + std::to_string(row) + ".jpg"));
+    for (int row = 1; row <= 3; ++row)
+        files.push_back(read_file(std::string(KZ_PICTURE_DIR) + "/skin_13_" + std::to_string(row) + ".jpg"));
     return files;
 }
 
@@ -177,7 +178,9 @@ void BM_StepOverBareDecode(benchmark::State& state) {
         step += Clock::now() - t1;
         decode += t1 - t0;
     }
-    auto ms = [&](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / state.iterations(); };
+    auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / state.iterations();
+    };
     state.counters["decode_ms"] = ms(decode);
     state.counters["step_ms"] = ms(step);
     state.counters["ratio"] = ms(step) / ms(decode);

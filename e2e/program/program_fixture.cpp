@@ -46,8 +46,8 @@ void ProgramTest::start_program() {
     auto env = m_recorder.environment();
     env["DISPLAY"] = server().display();
     ASSERT_TRUE(m_program.start({KZ_PROGRAM}, env, m_log));
-    ASSERT_TRUE(wait_until([&] { return (m_main = m_client->find_window("kestrow-zorvik", "Z o r v i k")) != 0; },
-                           10000))
+    ASSERT_TRUE(
+        wait_until([&] { return (m_main = m_client->find_window("kestrow-zorvik", "Z o r v i k")) != 0; }, 10000))
         << "no main window";
     // The first frame: the grey frame and the black outline of the top bar are painted.
     ASSERT_TRUE(wait_until(

@@ -146,8 +146,7 @@ TEST_P(ProgramExitTest, EndsWithStatusZero) {
     EXPECT_EQ(*status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ProgramExitTest,
-                         ::testing::Values(Exit{"CloseLabel", true}, Exit{"Escape", false}),
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramExitTest, ::testing::Values(Exit{"CloseLabel", true}, Exit{"Escape", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -39,7 +39,11 @@ TEST_F(ManagedProgramTest, MinimizeAndRestoreKeepPageBannersAndRegion) {
     ASSERT_TRUE(wait_until([&] { return !m_client->viewable(m_main); }, 3000)) << "not minimized";
     ASSERT_TRUE(m_client->xdotool({"windowactivate", std::to_string(m_main)}));
     ASSERT_TRUE(wait_until([&] { return m_client->viewable(m_main); }, 3000)) << "not restored";
-    ASSERT_TRUE(wait_until([&] { return capture_main().count_different(before, {0, 0, 880, 720}) == 0; }, 3000))
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return capture_main().count_different(before, {0, 0, 880, 720}) == 0;
+        },
+        3000))
         << capture_main().count_different(before, {0, 0, 880, 720}) << " pixels differ after restoring";
     EXPECT_EQ(region_area(m_client->display(), m_main), area);
     EXPECT_EQ(window_box().x, 520);

@@ -1,7 +1,7 @@
 #include "e2e/support/x_client.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
@@ -190,9 +190,7 @@ bool XClient::move_pointer(int x, int y) {
     return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
-bool XClient::click(int x, int y, int button) {
-    return move_pointer(x, y) && button_down(button) && button_up(button);
-}
+bool XClient::click(int x, int y, int button) { return move_pointer(x, y) && button_down(button) && button_up(button); }
 
 bool XClient::button_down(int button) { return xdotool({"mousedown", std::to_string(button)}); }
 bool XClient::button_up(int button) { return xdotool({"mouseup", std::to_string(button)}); }

@@ -36,8 +36,8 @@ bool XvfbServer::start(int width, int height, const std::vector<std::string>& ex
     if (pipe(pipe_fds) != 0) return false;
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     std::string fd_text = std::to_string(pipe_fds[1]);
-    std::vector<std::string> argv{"Xvfb", "-displayfd", fd_text, "-screen", "0", screen, "-nolisten", "tcp",
-                                  "-noreset"};
+    std::vector<std::string> argv{"Xvfb", "-displayfd", fd_text, "-screen", "0",
+                                  screen, "-nolisten",  "tcp",   "-noreset"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     m_pid = fork();
     if (m_pid == 0) {

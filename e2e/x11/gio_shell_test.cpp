@@ -1,8 +1,9 @@
 // The shell through GIO, pointed at a recording handler: addresses reach it
 // unchanged and once, the HTML command line comes with its "%1", and programs
 // start without a shell.
-#include "e2e/x11/backend_fixture.h"
 #include "runtime/x11/gio_shell.h"
+
+#include "e2e/x11/backend_fixture.h"
 
 namespace kz::e2e {
 namespace {
@@ -12,10 +13,10 @@ TEST(ExecLine, FieldCodesForFilesAndUrlsBecomeThePlaceholder) {
         const char* exec;
         const char* expected;
     };
-    for (Case c : {Case{"firefox %u", "firefox %1"}, Case{"browser %U --new", "browser %1 --new"},
-                   Case{"viewer %f", "viewer %1"}, Case{"viewer %F", "viewer %1"},
-                   Case{"app %i %c %k --x %u", "app    --x %1"}, Case{"echo 100%% %u", "echo 100% %1"},
-                   Case{"plain", "plain"}, Case{"trailing %", "trailing %"}}) {
+    for (Case c :
+         {Case{"firefox %u", "firefox %1"}, Case{"browser %U --new", "browser %1 --new"},
+          Case{"viewer %f", "viewer %1"}, Case{"viewer %F", "viewer %1"}, Case{"app %i %c %k --x %u", "app    --x %1"},
+          Case{"echo 100%% %u", "echo 100% %1"}, Case{"plain", "plain"}, Case{"trailing %", "trailing %"}}) {
         EXPECT_EQ(x11::exec_line_with_placeholder(c.exec), c.expected) << c.exec;
     }
 }
@@ -30,7 +31,8 @@ protected:
 };
 
 TEST_F(ShellTest, AddressesReachTheirSchemesHandlerUnchangedAndOnce) {
-    for (std::string address : {"http://www.kestrow-zorvik.example/Index.html?a=1&b=%20", "tencent://Message/?Uin=800012345"}) {
+    for (std::string address :
+         {"http://www.kestrow-zorvik.example/Index.html?a=1&b=%20", "tencent://Message/?Uin=800012345"}) {
         recorder().clear();
         EXPECT_TRUE(m_backend->shell_open(address, ShowState::ShowNormal, 0));
         EXPECT_EQ(recorder().wait_for_lines(1), (std::vector<std::string>{address}));

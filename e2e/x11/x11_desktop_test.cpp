@@ -2,10 +2,9 @@
 // no decorations are kept, a move goes to the window manager, iconify and
 // restore are reported and keep the shape; and finding other programs'
 // windows by title.
+#include "e2e/support/child_process.h"
 #include "e2e/x11/backend_fixture.h"
 #include "runtime/x11/xlib.h"
-
-#include "e2e/support/child_process.h"
 
 namespace kz::e2e {
 namespace {

@@ -1,11 +1,10 @@
 // Input on a bare X server: buttons and keys with their modifiers, the close
 // protocol, the pointer grab, the backend's own window move, and the error box.
-#include "e2e/x11/backend_fixture.h"
-#include "runtime/x11/xlib.h"
-
 #include <thread>
 
 #include "e2e/support/child_process.h"
+#include "e2e/x11/backend_fixture.h"
+#include "runtime/x11/xlib.h"
 
 namespace kz::e2e {
 namespace {
@@ -36,8 +35,8 @@ TEST_F(BackendTest, ButtonsArriveWithWindowAndScreenCoordinates) {
     // The wheel is no button press.
     ASSERT_TRUE(m_client->xdotool({"click", "4"}));
     auto events = drain(50);
-    EXPECT_TRUE(std::none_of(events.begin(), events.end(),
-                             [](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; }));
+    EXPECT_TRUE(
+        std::none_of(events.begin(), events.end(), [](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; }));
 }
 
 TEST_F(BackendTest, PointerMotionIsReported) {
@@ -87,10 +86,11 @@ TEST_F(BackendTest, KeysGoToTheActivatedWindowWithTheirModifiers) {
         PlatformEvent::Key key;
         int32_t modifiers;
     };
-    for (Case c : {Case{"Escape", PlatformEvent::Key::Escape, 0}, Case{"shift+Escape", PlatformEvent::Key::Escape, 2},
-                   Case{"ctrl+Escape", PlatformEvent::Key::Escape, 1}, Case{"alt+Escape", PlatformEvent::Key::Escape, 4},
-                   Case{"Return", PlatformEvent::Key::Enter, 0}, Case{"ctrl+shift+Return", PlatformEvent::Key::Enter, 3},
-                   Case{"KP_Enter", PlatformEvent::Key::Enter, 0}, Case{"a", PlatformEvent::Key::Other, 0}}) {
+    for (Case c :
+         {Case{"Escape", PlatformEvent::Key::Escape, 0}, Case{"shift+Escape", PlatformEvent::Key::Escape, 2},
+          Case{"ctrl+Escape", PlatformEvent::Key::Escape, 1}, Case{"alt+Escape", PlatformEvent::Key::Escape, 4},
+          Case{"Return", PlatformEvent::Key::Enter, 0}, Case{"ctrl+shift+Return", PlatformEvent::Key::Enter, 3},
+          Case{"KP_Enter", PlatformEvent::Key::Enter, 0}, Case{"a", PlatformEvent::Key::Other, 0}}) {
         ASSERT_TRUE(m_client->key(c.keys));
         // The modifier keys themselves arrive as other keys first.
         auto key = wait_event([&](const PlatformEvent& e) { return e.kind == Kind::KeyPress && e.key == c.key; });
@@ -131,8 +131,8 @@ TEST_F(BackendTest, CaptureSendsClicksOutsideTheWindowToIt) {
     drain(20);
     ASSERT_TRUE(m_client->click(450, 480));
     auto events = drain(60);
-    EXPECT_TRUE(std::none_of(events.begin(), events.end(),
-                             [](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; }));
+    EXPECT_TRUE(
+        std::none_of(events.begin(), events.end(), [](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; }));
 }
 
 // Without a window manager the backend moves the window itself, and the
@@ -215,7 +215,8 @@ TEST_P(MessageBoxTest, ShowsAndEndsOnTheUsersAnswer) {
     EXPECT_TRUE(saw_box);
     EXPECT_GT(red_pixels, 200);
     EXPECT_NE(err.find("载入窗口模板数据段出错!"), std::string::npos);
-    EXPECT_TRUE(wait_event([&](const PlatformEvent& e) { return e.kind == Kind::CloseRequest && e.window == main_window; }));
+    EXPECT_TRUE(
+        wait_event([&](const PlatformEvent& e) { return e.kind == Kind::CloseRequest && e.window == main_window; }));
     EXPECT_EQ(m_client->find_window("kestrow-zorvik", std::string("错误")), 0u);
 }
 

@@ -1,11 +1,11 @@
 // Top-level windows on a bare X server: their properties before mapping,
 // dialogs, presenting dirty rectangles (shared memory and plain), shapes,
 // expose, the primary monitor, and how protocol errors and a lost display end.
-#include "e2e/x11/backend_fixture.h"
-#include "runtime/x11/xlib.h"
 #include <unistd.h>
 
 #include "e2e/support/child_process.h"
+#include "e2e/x11/backend_fixture.h"
+#include "runtime/x11/xlib.h"
 
 namespace kz::e2e {
 namespace {

@@ -61,16 +61,30 @@ int32_t entry_load_startup_window(WindowId window) { return current().load_windo
 
 uint64_t entry_service(int32_t number, uint64_t argument) {
     switch (number) {
-    case service::InitRuntime: current().init_runtime(); return 0;
-    case service::SetCleanupRoutine: current().set_cleanup_routine(argument); return 0;
-    default: return 0;
+        case service::InitRuntime:
+            current().init_runtime();
+            return 0;
+        case service::SetCleanupRoutine:
+            current().set_cleanup_routine(argument);
+            return 0;
+        default:
+            return 0;
     }
 }
 
 const RuntimeEntryTable kEntryTable = {
-    entry_raise_error,     entry_call_dll_command, entry_call_library_command, entry_call_core_command,
-    entry_get_unit_property, entry_set_unit_property, entry_allocate,           entry_resize,
-    entry_release,         entry_end_program,      entry_run_message_loop,     entry_load_startup_window,
+    entry_raise_error,
+    entry_call_dll_command,
+    entry_call_library_command,
+    entry_call_core_command,
+    entry_get_unit_property,
+    entry_set_unit_property,
+    entry_allocate,
+    entry_resize,
+    entry_release,
+    entry_end_program,
+    entry_run_message_loop,
+    entry_load_startup_window,
     entry_service,
 };
 

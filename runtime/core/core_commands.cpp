@@ -33,10 +33,14 @@ std::span<const uint8_t> byte_array_bytes(const TypedValue& v) {
 
 TypedValue CoreCommands::core(uint32_t command, int32_t argc, const TypedValue* args) {
     switch (command) {
-    case core_command::LoadWindow: return load_window(argc, args);
-    case core_command::DestroyUnit: return destroy_unit(argc, args);
-    case core_command::SetWindowShape: return set_window_shape(argc, args);
-    default: return {};
+        case core_command::LoadWindow:
+            return load_window(argc, args);
+        case core_command::DestroyUnit:
+            return destroy_unit(argc, args);
+        case core_command::SetWindowShape:
+            return set_window_shape(argc, args);
+        default:
+            return {};
     }
 }
 
@@ -78,7 +82,8 @@ TypedValue CoreCommands::set_window_shape(int32_t argc, const TypedValue* args) 
     if (!w) return TypedValue::logical(false);
     const TypedValue& colour = arg(argc, args, 2);
     uint32_t transparent = colour.type == DataType::Omitted ? 0xFFFFFF : rgb_from_colour_word(colour.low());
-    std::optional<std::vector<Rect>> region = region_from_picture_file(byte_array_bytes(arg(argc, args, 1)), transparent);
+    std::optional<std::vector<Rect>> region =
+        region_from_picture_file(byte_array_bytes(arg(argc, args, 1)), transparent);
     if (!region) return TypedValue::logical(false);
     m_runtime.platform().set_region(w->native(), &*region);
     w->invalidate_all();

@@ -68,7 +68,8 @@ void HyperlinkBox::paint(cairo_t* cr) {
     if (shown->empty()) shown = m_data.link_kind == 1 ? &m_data.web_address : &m_data.mail_address;
     if (shown->empty()) return;
     uint32_t colour = m_hovered ? m_data.hover_colour : m_visited ? m_data.visited_colour : m_data.normal_colour;
-    text::FontSpec font = tpl::font_present(m_data.font) ? text::font_from_logfont(m_data.font) : text::default_gui_font();
+    text::FontSpec font =
+        tpl::font_present(m_data.font) ? text::font_from_logfont(m_data.font) : text::default_gui_font();
     text::draw_centred_line(cr, {0, 0, rect().w, rect().h}, text::gbk_to_utf8(*shown), font,
                             rgb_from_colour_word(colour));
 }

@@ -12,16 +12,23 @@ namespace kz::core {
 void InputRouter::handle(const PlatformEvent& event) {
     using Kind = PlatformEvent::Kind;
     switch (event.kind) {
-    case Kind::MouseMove: mouse_move(event); break;
-    case Kind::Leave: pointer_left(event); break;
-    case Kind::ButtonPress:
-        if (event.button == PlatformEvent::Button::Left) left_press(event);
-        break;
-    case Kind::ButtonRelease:
-        if (event.button == PlatformEvent::Button::Left) left_release(event);
-        break;
-    case Kind::KeyPress: key_press(event); break;
-    default: break;
+        case Kind::MouseMove:
+            mouse_move(event);
+            break;
+        case Kind::Leave:
+            pointer_left(event);
+            break;
+        case Kind::ButtonPress:
+            if (event.button == PlatformEvent::Button::Left) left_press(event);
+            break;
+        case Kind::ButtonRelease:
+            if (event.button == PlatformEvent::Button::Left) left_release(event);
+            break;
+        case Kind::KeyPress:
+            key_press(event);
+            break;
+        default:
+            break;
     }
 }
 

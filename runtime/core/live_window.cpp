@@ -28,7 +28,9 @@ LiveWindow::~LiveWindow() {
 
 Platform& LiveWindow::platform() const { return m_runtime->platform(); }
 
-void LiveWindow::set_unit(int index, std::unique_ptr<Unit> unit) { m_units[static_cast<size_t>(index)] = std::move(unit); }
+void LiveWindow::set_unit(int index, std::unique_ptr<Unit> unit) {
+    m_units[static_cast<size_t>(index)] = std::move(unit);
+}
 
 Unit* LiveWindow::unit_at(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= m_units.size()) return nullptr;
@@ -211,7 +213,8 @@ void LiveWindow::expose(const Rect& area) {
 
 void LiveWindow::present_area(const Rect& area) {
     if (!m_native || area.empty()) return;
-    platform().present(m_native, area, cairo_image_surface_get_data(m_surface), cairo_image_surface_get_stride(m_surface));
+    platform().present(m_native, area, cairo_image_surface_get_data(m_surface),
+                       cairo_image_surface_get_stride(m_surface));
 }
 
 }  // namespace kz::core

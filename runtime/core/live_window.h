@@ -55,7 +55,10 @@ public:
     void set_native(NativeWindow n) { m_native = n; }
     int x() const { return m_x; }
     int y() const { return m_y; }
-    void set_position(int x, int y) { m_x = x; m_y = y; }
+    void set_position(int x, int y) {
+        m_x = x;
+        m_y = y;
+    }
     int width() const { return m_width; }
     int height() const { return m_height; }
 

@@ -73,36 +73,40 @@ void PictureBox::set_picture(std::span<const uint8_t> bytes) {
 
 uint64_t PictureBox::get_own(int32_t number) {
     switch (number) {
-    case own::BackgroundColour: return m_data.background_colour;
-    case own::DisplayMode: return m_data.display_mode;
-    default: return 0;
+        case own::BackgroundColour:
+            return m_data.background_colour;
+        case own::DisplayMode:
+            return m_data.display_mode;
+        default:
+            return 0;
     }
 }
 
 void PictureBox::set_own(int32_t number, uint64_t value) {
     switch (number) {
-    case own::Picture: {
-        // The value is the address of a byte array: a dimension count, a
-        // 32-bit length, then the bytes. The array itself is never written.
-        const auto* array = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(value));
-        int32_t length = 0;
-        if (array) std::memcpy(&length, array + 4, sizeof length);
-        if (!array || length <= 0) {
-            set_picture({});
-        } else {
-            set_picture({array + 8, static_cast<size_t>(length)});
+        case own::Picture: {
+            // The value is the address of a byte array: a dimension count, a
+            // 32-bit length, then the bytes. The array itself is never written.
+            const auto* array = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(value));
+            int32_t length = 0;
+            if (array) std::memcpy(&length, array + 4, sizeof length);
+            if (!array || length <= 0) {
+                set_picture({});
+            } else {
+                set_picture({array + 8, static_cast<size_t>(length)});
+            }
+            break;
         }
-        break;
-    }
-    case own::BackgroundColour:
-        m_data.background_colour = static_cast<uint32_t>(value);
-        invalidate();
-        break;
-    case own::DisplayMode:
-        m_data.display_mode = static_cast<uint32_t>(value);
-        invalidate();
-        break;
-    default: break;
+        case own::BackgroundColour:
+            m_data.background_colour = static_cast<uint32_t>(value);
+            invalidate();
+            break;
+        case own::DisplayMode:
+            m_data.display_mode = static_cast<uint32_t>(value);
+            invalidate();
+            break;
+        default:
+            break;
     }
 }
 

@@ -33,13 +33,20 @@ uint64_t PropertyAccess::live_common(Unit& unit, int32_t property) {
     LiveWindow& w = unit.window();
     Rect r = unit.rect();
     switch (property) {
-    case prop::Left: return static_cast<uint32_t>(own ? w.x() : r.x);
-    case prop::Top: return static_cast<uint32_t>(own ? w.y() : r.y);
-    case prop::Width: return static_cast<uint32_t>(own ? w.width() : r.w);
-    case prop::Height: return static_cast<uint32_t>(own ? w.height() : r.h);
-    case prop::Visible: return (own ? w.mapped() : unit.shown()) ? 1 : 0;
-    case prop::Disabled: return (own ? !w.enabled() : !unit.enabled()) ? 1 : 0;
-    default: return 0;
+        case prop::Left:
+            return static_cast<uint32_t>(own ? w.x() : r.x);
+        case prop::Top:
+            return static_cast<uint32_t>(own ? w.y() : r.y);
+        case prop::Width:
+            return static_cast<uint32_t>(own ? w.width() : r.w);
+        case prop::Height:
+            return static_cast<uint32_t>(own ? w.height() : r.h);
+        case prop::Visible:
+            return (own ? w.mapped() : unit.shown()) ? 1 : 0;
+        case prop::Disabled:
+            return (own ? !w.enabled() : !unit.enabled()) ? 1 : 0;
+        default:
+            return 0;
     }
 }
 
@@ -61,41 +68,47 @@ void PropertyAccess::apply_common(Unit& unit, int32_t property, int64_t stored) 
     int v = static_cast<int>(stored);
     Rect r = unit.rect();
     switch (property) {
-    case prop::Left:
-    case prop::Top:
-        if (own) {
-            int x = property == prop::Left ? v : w.x(), y = property == prop::Top ? v : w.y();
-            w.set_position(x, y);
-            w.platform().move_window(w.native(), x, y);
-        } else {
-            unit.set_rect(property == prop::Left ? Rect{v, r.y, r.w, r.h} : Rect{r.x, v, r.w, r.h});
+        case prop::Left:
+        case prop::Top:
+            if (own) {
+                int x = property == prop::Left ? v : w.x(), y = property == prop::Top ? v : w.y();
+                w.set_position(x, y);
+                w.platform().move_window(w.native(), x, y);
+            } else {
+                unit.set_rect(property == prop::Left ? Rect{v, r.y, r.w, r.h} : Rect{r.x, v, r.w, r.h});
+            }
+            break;
+        case prop::Width:
+            if (!own) unit.set_rect({r.x, r.y, v, r.h});
+            break;
+        case prop::Height:
+            if (!own) unit.set_rect({r.x, r.y, r.w, v});
+            break;
+        case prop::Visible:
+            if (own) {
+                unit.set_shown(v != 0);
+                if (v)
+                    w.show(false);
+                else
+                    w.hide();
+            } else {
+                // A unit of a tab page that is not current stays hidden until its page comes.
+                bool page_current = !unit.container() || unit.container()->page_is_current(unit.page());
+                unit.set_shown(v != 0 && page_current);
+            }
+            break;
+        case prop::Disabled:
+            unit.set_enabled(v == 0);
+            break;
+        case prop::MousePointer: {
+            int32_t number = tpl::mouse_pointer_number(v);
+            unit.set_cursor(number == 0              ? unit.default_cursor()
+                            : number == kHandPointer ? CursorShape::Hand
+                                                     : CursorShape::Arrow);
+            break;
         }
-        break;
-    case prop::Width:
-        if (!own) unit.set_rect({r.x, r.y, v, r.h});
-        break;
-    case prop::Height:
-        if (!own) unit.set_rect({r.x, r.y, r.w, v});
-        break;
-    case prop::Visible:
-        if (own) {
-            unit.set_shown(v != 0);
-            if (v) w.show(false);
-            else w.hide();
-        } else {
-            // A unit of a tab page that is not current stays hidden until its page comes.
-            bool page_current = !unit.container() || unit.container()->page_is_current(unit.page());
-            unit.set_shown(v != 0 && page_current);
-        }
-        break;
-    case prop::Disabled: unit.set_enabled(v == 0); break;
-    case prop::MousePointer: {
-        int32_t number = tpl::mouse_pointer_number(v);
-        unit.set_cursor(number == 0 ? unit.default_cursor()
-                                    : number == kHandPointer ? CursorShape::Hand : CursorShape::Arrow);
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
 }
 

@@ -17,13 +17,15 @@ namespace {
 
 bool type_raises_events(uint32_t control_type) {
     switch (control_type) {
-    case unit_type::Window:
-    case unit_type::PictureBox:
-    case unit_type::HyperlinkBox:
-    case unit_type::PictureButton:
-    case unit_type::TransparentLabel:
-    case unit_type::TabControl: return true;
-    default: return false;
+        case unit_type::Window:
+        case unit_type::PictureBox:
+        case unit_type::HyperlinkBox:
+        case unit_type::PictureButton:
+        case unit_type::TransparentLabel:
+        case unit_type::TabControl:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -39,8 +41,10 @@ bool call_handler(const HandlerRoutine& routine, std::initializer_list<int32_t> 
         TypedValue r = routine.with_result(a, count < 3 ? count : 3);
         return !(r.type == DataType::Logical && r.value == 0);
     }
-    if (routine.mouse) routine.mouse(a[0], a[1], a[2]);
-    else if (routine.no_args) routine.no_args();
+    if (routine.mouse)
+        routine.mouse(a[0], a[1], a[2]);
+    else if (routine.no_args)
+        routine.no_args();
     return true;
 }
 
@@ -161,13 +165,19 @@ const std::vector<IconImage>* Runtime::program_icons() {
 
 bool Runtime::raise(Unit& unit, int32_t event, std::initializer_list<int32_t> args) {
     LiveWindow& window = unit.window();
-    tpl::HandlerLookup found = tpl::find_handler(m_block, m_bindings, window.id(), unit.id(), event, &type_raises_events);
+    tpl::HandlerLookup found =
+        tpl::find_handler(m_block, m_bindings, window.id(), unit.id(), event, &type_raises_events);
     switch (found.status) {
-    case tpl::HandlerLookup::Status::NoWindow: fatal(0, fatal_text::kNoEventWindow);
-    case tpl::HandlerLookup::Status::NoUnit: fatal(0, fatal_text::kNoEventUnit);
-    case tpl::HandlerLookup::Status::NoEvents: fatal(0, fatal_text::kEventUnitInvalid);
-    case tpl::HandlerLookup::Status::NoHandler: return unit.alive();
-    case tpl::HandlerLookup::Status::Found: break;
+        case tpl::HandlerLookup::Status::NoWindow:
+            fatal(0, fatal_text::kNoEventWindow);
+        case tpl::HandlerLookup::Status::NoUnit:
+            fatal(0, fatal_text::kNoEventUnit);
+        case tpl::HandlerLookup::Status::NoEvents:
+            fatal(0, fatal_text::kEventUnitInvalid);
+        case tpl::HandlerLookup::Status::NoHandler:
+            return unit.alive();
+        case tpl::HandlerLookup::Status::Found:
+            break;
     }
     if (!found.routine) return unit.alive();
     ++m_handler_depth;
@@ -269,14 +279,21 @@ void Runtime::handle_event(const PlatformEvent& event) {
     LiveWindow* w = window_for_native(event.window);
     if (w) {
         switch (event.kind) {
-        case Kind::Expose: w->expose(event.area); return;
-        case Kind::Moved: w->set_position(event.root_x, event.root_y); break;
-        case Kind::CloseRequest:
-            if (w->enabled()) close_request(*w);
-            return;
-        case Kind::Iconified:
-        case Kind::Restored: raise(w->window_unit(), event::SizeChanged, {}); return;
-        default: break;
+            case Kind::Expose:
+                w->expose(event.area);
+                return;
+            case Kind::Moved:
+                w->set_position(event.root_x, event.root_y);
+                break;
+            case Kind::CloseRequest:
+                if (w->enabled()) close_request(*w);
+                return;
+            case Kind::Iconified:
+            case Kind::Restored:
+                raise(w->window_unit(), event::SizeChanged, {});
+                return;
+            default:
+                break;
         }
     }
     m_input.handle(event);

@@ -73,9 +73,12 @@ void TabControl::paint(cairo_t* cr) {
 
 uint64_t TabControl::get_own(int32_t number) {
     switch (number) {
-    case own::CurrentTab: return static_cast<uint32_t>(m_current);
-    case own::HideHeaders: return m_data.hide_headers;
-    default: return 0;
+        case own::CurrentTab:
+            return static_cast<uint32_t>(m_current);
+        case own::HideHeaders:
+            return m_data.hide_headers;
+        default:
+            return 0;
     }
 }
 

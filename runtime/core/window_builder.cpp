@@ -55,7 +55,8 @@ void WindowBuilder::decode_box_pictures_ahead() {
     const auto& units = m_window->working().entry().units;
     for (size_t i = 1; i < units.size(); ++i) {
         if (units[i].control_type != unit_type::PictureBox) continue;
-        if (auto d = tpl::read_picture_box_data(units[i].type_data)) m_window->template_pictures().decode_ahead(d->picture);
+        if (auto d = tpl::read_picture_box_data(units[i].type_data))
+            m_window->template_pictures().decode_ahead(d->picture);
     }
 }
 
@@ -67,7 +68,8 @@ bool WindowBuilder::create_window() {
     TopLevelParams params;
     params.x = item.left;
     params.y = item.top;
-    if (data->position == 1) centre(m_runtime.platform().primary_monitor(), item.width, item.height, params.x, params.y);
+    if (data->position == 1)
+        centre(m_runtime.platform().primary_monitor(), item.width, item.height, params.x, params.y);
     params.width = m_window->width();
     params.height = m_window->height();
     params.caption_utf8 = text::gbk_to_utf8(data->caption);
@@ -101,24 +103,27 @@ std::unique_ptr<Unit> WindowBuilder::make_control(int index) {
     const tpl::UnitItem& item = m_window->working().unit(index);
     LiveWindow& w = *m_window;
     switch (item.control_type) {
-    case unit_type::PictureBox:
-        if (auto d = tpl::read_picture_box_data(item.type_data)) return std::make_unique<PictureBox>(w, index, *d);
-        break;
-    case unit_type::HyperlinkBox:
-        if (auto d = tpl::read_hyperlink_data(item.type_data)) return std::make_unique<HyperlinkBox>(w, index, *d);
-        break;
-    case unit_type::PictureButton:
-        if (auto d = tpl::read_picture_button_data(item.type_data)) return std::make_unique<PictureButton>(w, index, *d);
-        break;
-    case unit_type::TransparentLabel:
-        if (auto d = tpl::read_label_data(item.type_data)) return std::make_unique<TransparentLabel>(w, index, *d);
-        break;
-    case unit_type::TabControl:
-        if (auto d = tpl::read_tab_control_data(item.type_data)) {
-            if (auto pages = tpl::read_page_list(d->tab_list)) return std::make_unique<TabControl>(w, index, *d, *pages);
-        }
-        break;
-    default: break;
+        case unit_type::PictureBox:
+            if (auto d = tpl::read_picture_box_data(item.type_data)) return std::make_unique<PictureBox>(w, index, *d);
+            break;
+        case unit_type::HyperlinkBox:
+            if (auto d = tpl::read_hyperlink_data(item.type_data)) return std::make_unique<HyperlinkBox>(w, index, *d);
+            break;
+        case unit_type::PictureButton:
+            if (auto d = tpl::read_picture_button_data(item.type_data))
+                return std::make_unique<PictureButton>(w, index, *d);
+            break;
+        case unit_type::TransparentLabel:
+            if (auto d = tpl::read_label_data(item.type_data)) return std::make_unique<TransparentLabel>(w, index, *d);
+            break;
+        case unit_type::TabControl:
+            if (auto d = tpl::read_tab_control_data(item.type_data)) {
+                if (auto pages = tpl::read_page_list(d->tab_list))
+                    return std::make_unique<TabControl>(w, index, *d, *pages);
+            }
+            break;
+        default:
+            break;
     }
     return nullptr;
 }

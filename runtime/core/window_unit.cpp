@@ -34,7 +34,8 @@ void WindowUnit::paint(cairo_t* cr) {
     if (m_data.picture_mode != 1) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_rectangle(cr, 0, 0, rect().w, rect().h);
-        cairo_rectangle(cr, 0, 0, std::min(m_background->width(), rect().w), std::min(m_background->height(), rect().h));
+        cairo_rectangle(cr, 0, 0, std::min(m_background->width(), rect().w),
+                        std::min(m_background->height(), rect().h));
         cairo_fill(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     }
@@ -60,31 +61,43 @@ void WindowUnit::paint_picture(cairo_t* cr, const Picture& picture) const {
 
 uint64_t WindowUnit::get_own(int32_t number) {
     switch (number) {
-    case own::Border: return m_data.border;
-    case own::BackgroundColour: return m_data.background_colour;
-    case own::PictureMode: return m_data.picture_mode;
-    case own::Position: return m_data.position;
-    case own::EscCloses: return m_data.esc_closes;
-    case own::MoveFreely: return m_data.move_freely;
-    default: return 0;
+        case own::Border:
+            return m_data.border;
+        case own::BackgroundColour:
+            return m_data.background_colour;
+        case own::PictureMode:
+            return m_data.picture_mode;
+        case own::Position:
+            return m_data.position;
+        case own::EscCloses:
+            return m_data.esc_closes;
+        case own::MoveFreely:
+            return m_data.move_freely;
+        default:
+            return 0;
     }
 }
 
 void WindowUnit::set_own(int32_t number, uint64_t value) {
     uint32_t v = static_cast<uint32_t>(value);
     switch (number) {
-    case own::Position:
-        // Stored; only minimizing acts on a shown window, and never again later.
-        m_data.position = v;
-        if (v == 2 && window().mapped()) window().platform().iconify(window().native());
-        break;
-    case own::BackgroundColour:
-        m_data.background_colour = v;
-        invalidate();
-        break;
-    case own::EscCloses: m_data.esc_closes = v; break;
-    case own::MoveFreely: m_data.move_freely = v; break;
-    default: break;
+        case own::Position:
+            // Stored; only minimizing acts on a shown window, and never again later.
+            m_data.position = v;
+            if (v == 2 && window().mapped()) window().platform().iconify(window().native());
+            break;
+        case own::BackgroundColour:
+            m_data.background_colour = v;
+            invalidate();
+            break;
+        case own::EscCloses:
+            m_data.esc_closes = v;
+            break;
+        case own::MoveFreely:
+            m_data.move_freely = v;
+            break;
+        default:
+            break;
     }
 }
 

@@ -313,8 +313,10 @@ void HeadlessPlatform::set_enabled(NativeWindow w, bool enabled) {
 void HeadlessPlatform::set_region(NativeWindow w, const std::vector<Rect>* rects) {
     Window* win = find(w);
     if (!win) return;
-    if (rects) win->region = *rects;
-    else win->region.reset();
+    if (rects)
+        win->region = *rects;
+    else
+        win->region.reset();
 }
 
 void HeadlessPlatform::present(NativeWindow w, const Rect& dirty, const uint8_t* pixels, int stride) {
@@ -325,7 +327,8 @@ void HeadlessPlatform::present(NativeWindow w, const Rect& dirty, const uint8_t*
     int x0 = std::max(dirty.x, 0), y0 = std::max(dirty.y, 0);
     int x1 = std::min(dirty.x + dirty.w, win->width), y1 = std::min(dirty.y + dirty.h, win->height);
     for (int y = y0; y < y1; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        const auto* src =
+            reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride));
         uint32_t* dst = win->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(win->width);
         for (int x = x0; x < x1; ++x) dst[x] = src[x] & 0xFFFFFF;
     }

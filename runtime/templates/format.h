@@ -132,9 +132,9 @@ void walk(IO& io, Block& b) {
 template <class IO>
 void walk(IO& io, WindowData& d) {
     io.version(d.version, kWindowVersion);
-    for (uint32_t* w : {&d.border, &d.picture_mode, &d.background_colour, &d.maximize_button, &d.minimize_button,
-                        &d.control_button, &d.position, &d.movable, &d.play_count, &d.enter_moves_focus,
-                        &d.esc_closes, &d.f1_help, &d.help_context}) {
+    for (uint32_t* w :
+         {&d.border, &d.picture_mode, &d.background_colour, &d.maximize_button, &d.minimize_button, &d.control_button,
+          &d.position, &d.movable, &d.play_count, &d.enter_moves_focus, &d.esc_closes, &d.f1_help, &d.help_context}) {
         io.word(*w);
     }
     if (d.version >= 2) io.word(d.show_in_taskbar);

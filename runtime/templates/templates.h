@@ -62,7 +62,7 @@ bool font_present(std::span<const uint8_t> bytes);
 // The mouse pointer a unit's field 11 names.
 struct MousePointer {
     enum class Kind { Default, Standard, CursorFile } kind = Kind::Default;
-    int32_t standard = 0;               // the standard pointer's number (e.g. 32649)
+    int32_t standard = 0;                  // the standard pointer's number (e.g. 32649)
     std::span<const uint8_t> cursor_file;  // for CursorFile
 };
 // Empty or kind 0: Default. Kind -1: CursorFile with the bytes after the

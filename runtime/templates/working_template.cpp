@@ -18,16 +18,17 @@ int32_t clamp_to(int64_t value, int64_t low, int64_t high) {
 
 int64_t flag_value(uint32_t flags, uint32_t bit) { return (flags & bit) != 0 ? 1 : 0; }
 
-void set_flag(uint32_t& flags, uint32_t bit, int64_t value) {
-    flags = value != 0 ? (flags | bit) : (flags & ~bit);
-}
+void set_flag(uint32_t& flags, uint32_t bit, int64_t value) { flags = value != 0 ? (flags | bit) : (flags & ~bit); }
 
 int64_t pointer_position(const Bytes& array) {
     const MousePointer pointer = resolve_mouse_pointer(array);
     switch (pointer.kind) {
-        case MousePointer::Kind::Default: return 0;
-        case MousePointer::Kind::Standard: return mouse_pointer_position(pointer.standard);
-        case MousePointer::Kind::CursorFile: return -1;
+        case MousePointer::Kind::Default:
+            return 0;
+        case MousePointer::Kind::Standard:
+            return mouse_pointer_position(pointer.standard);
+        case MousePointer::Kind::CursorFile:
+            return -1;
     }
     return 0;
 }
@@ -49,22 +50,28 @@ int WorkingTemplate::find_unit(uint32_t unit_id) const {
     return -1;
 }
 
-bool WorkingTemplate::valid(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < m_entry.units.size();
-}
+bool WorkingTemplate::valid(int index) const { return index >= 0 && static_cast<size_t>(index) < m_entry.units.size(); }
 
 int64_t WorkingTemplate::get_common(int index, int32_t property) const {
     if (!valid(index)) return 0;
     const UnitItem& u = unit(index);
     switch (property) {
-        case 0: return u.left;
-        case 1: return u.top;
-        case 2: return u.width;
-        case 3: return u.height;
-        case 5: return flag_value(u.flags, flag::Visible);
-        case 6: return flag_value(u.flags, flag::Disabled);
-        case 7: return pointer_position(u.mouse_pointer);
-        default: return 0;  // 4, the tag, is a text: see tag()
+        case 0:
+            return u.left;
+        case 1:
+            return u.top;
+        case 2:
+            return u.width;
+        case 3:
+            return u.height;
+        case 5:
+            return flag_value(u.flags, flag::Visible);
+        case 6:
+            return flag_value(u.flags, flag::Disabled);
+        case 7:
+            return pointer_position(u.mouse_pointer);
+        default:
+            return 0;  // 4, the tag, is a text: see tag()
     }
 }
 
@@ -72,14 +79,29 @@ void WorkingTemplate::set_common(int index, int32_t property, int64_t value) {
     if (!valid(index)) return;
     UnitItem& u = m_entry.units[static_cast<size_t>(index)];
     switch (property) {
-        case 0: u.left = clamp_to(value, -kPositionLimit, kPositionLimit); break;
-        case 1: u.top = clamp_to(value, -kPositionLimit, kPositionLimit); break;
-        case 2: u.width = clamp_to(value, 0, kSizeLimit); break;
-        case 3: u.height = clamp_to(value, 0, kSizeLimit); break;
-        case 5: set_flag(u.flags, flag::Visible, value); break;
-        case 6: set_flag(u.flags, flag::Disabled, value); break;
-        case 7: u.mouse_pointer = pointer_array(mouse_pointer_number(static_cast<int32_t>(value))); break;
-        default: break;  // 4, the tag, is a text: see set_tag()
+        case 0:
+            u.left = clamp_to(value, -kPositionLimit, kPositionLimit);
+            break;
+        case 1:
+            u.top = clamp_to(value, -kPositionLimit, kPositionLimit);
+            break;
+        case 2:
+            u.width = clamp_to(value, 0, kSizeLimit);
+            break;
+        case 3:
+            u.height = clamp_to(value, 0, kSizeLimit);
+            break;
+        case 5:
+            set_flag(u.flags, flag::Visible, value);
+            break;
+        case 6:
+            set_flag(u.flags, flag::Disabled, value);
+            break;
+        case 7:
+            u.mouse_pointer = pointer_array(mouse_pointer_number(static_cast<int32_t>(value)));
+            break;
+        default:
+            break;  // 4, the tag, is a text: see set_tag()
     }
 }
 

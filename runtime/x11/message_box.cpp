@@ -141,8 +141,11 @@ bool MessageBox::handle(const PlatformEvent& event) {
     using Kind = PlatformEvent::Kind;
     bool left = event.button == PlatformEvent::Button::Left;
     switch (event.kind) {
-        case Kind::Expose: present_all(); return false;
-        case Kind::CloseRequest: return true;
+        case Kind::Expose:
+            present_all();
+            return false;
+        case Kind::CloseRequest:
+            return true;
         case Kind::KeyPress:
             return event.key == PlatformEvent::Key::Escape || event.key == PlatformEvent::Key::Enter;
         case Kind::ButtonPress:
@@ -159,7 +162,8 @@ bool MessageBox::handle(const PlatformEvent& event) {
             if (over_button(event.x, event.y)) return true;
             m_armed = m_pressed_inside = false;
             break;
-        default: return false;
+        default:
+            return false;
     }
     paint();
     present_all();

@@ -39,7 +39,7 @@ private:
     int m_width = 0, m_height = 0;
     int m_text_width = 0, m_text_height = 0;
     Rect m_button;
-    bool m_armed = false;          // the left button went down on the OK button
+    bool m_armed = false;           // the left button went down on the OK button
     bool m_pressed_inside = false;  // and the pointer is over it now
 };
 

@@ -1,10 +1,9 @@
 #include "runtime/x11/screen_queries.h"
 
-#include "runtime/x11/xlib.h"
-
 #include <vector>
 
 #include "runtime/x11/error_handlers.h"
+#include "runtime/x11/xlib.h"
 
 namespace kz::x11 {
 namespace {

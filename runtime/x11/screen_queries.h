@@ -3,13 +3,12 @@
 // window manager that offers _NET_WM_MOVERESIZE is running.
 #pragma once
 
-#include "runtime/x11/xlib.h"
-
 #include <optional>
 #include <string>
 
 #include "runtime/platform.h"
 #include "runtime/x11/atoms.h"
+#include "runtime/x11/xlib.h"
 
 namespace kz::x11 {
 

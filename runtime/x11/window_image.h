@@ -13,11 +13,10 @@
 // bits per pixel; any other visual goes through a per-pixel conversion.
 #pragma once
 
-#include "runtime/x11/xlib.h"
-
 #include <cstdint>
 
 #include "runtime/platform.h"
+#include "runtime/x11/xlib.h"
 
 namespace kz::x11 {
 

@@ -1,9 +1,10 @@
 #include "runtime/x11/window_properties.h"
 
-#include "runtime/x11/xlib.h"
 #include <unistd.h>
 
 #include <vector>
+
+#include "runtime/x11/xlib.h"
 
 namespace kz::x11 {
 namespace {
@@ -111,8 +112,8 @@ void set_top_level_properties(Display* display, const Atoms& atoms, Window windo
     set_dialog_state(display, atoms, window, leader, params);
     Atom protocols[] = {atoms.wm_delete_window};
     XSetWMProtocols(display, window, protocols, 1);
-    XChangeProperty(display, window, XInternAtom(display, "WM_CLIENT_LEADER", False), XA_WINDOW, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&leader), 1);
+    XChangeProperty(display, window, XInternAtom(display, "WM_CLIENT_LEADER", False), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&leader), 1);
 }
 
 Window create_leader_window(Display* display, const Atoms& atoms) {

@@ -6,12 +6,11 @@
 // owner (the runtime's hidden leader), no taskbar entry and the modal state.
 #pragma once
 
-#include "runtime/x11/xlib.h"
-
 #include <string>
 
 #include "runtime/platform.h"
 #include "runtime/x11/atoms.h"
+#include "runtime/x11/xlib.h"
 
 namespace kz::x11 {
 

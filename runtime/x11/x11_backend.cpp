@@ -3,8 +3,6 @@
 // and the shell requests. Event translation lives in x11_backend_events.cpp.
 #include "runtime/x11/x11_backend.h"
 
-#include "runtime/x11/xlib.h"
-
 #include <vector>
 
 #include "runtime/x11/error_handlers.h"
@@ -12,13 +10,13 @@
 #include "runtime/x11/message_box.h"
 #include "runtime/x11/screen_queries.h"
 #include "runtime/x11/window_properties.h"
+#include "runtime/x11/xlib.h"
 
 namespace kz::x11 {
 namespace {
 
-constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                               KeyPressMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask |
-                               LeaveWindowMask;
+constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                               StructureNotifyMask | FocusChangeMask | PropertyChangeMask | LeaveWindowMask;
 
 }  // namespace
 
@@ -90,8 +88,8 @@ NativeWindow X11Backend::create_window(const TopLevelParams& params) {
     top.y = params.y;
     top.width = params.width;
     top.height = params.height;
-    top.image = std::make_unique<WindowImage>(m_display, m_visual, m_depth, params.width, params.height,
-                                              m_options.use_shm);
+    top.image =
+        std::make_unique<WindowImage>(m_display, m_visual, m_depth, params.width, params.height, m_options.use_shm);
     XFlush(m_display);
     return xid;
 }
@@ -271,9 +269,7 @@ void X11Backend::message_box(const std::string& title_utf8, const std::string& t
     m_queue.insert(m_queue.begin(), others.begin(), others.end());
 }
 
-bool X11Backend::shell_open(const std::string& address, ShowState, NativeWindow) {
-    return gio_open_address(address);
-}
+bool X11Backend::shell_open(const std::string& address, ShowState, NativeWindow) { return gio_open_address(address); }
 
 NativeWindow X11Backend::find_window_by_title(const std::string& title) {
     return find_top_level_by_title(m_display, m_atoms, title);

@@ -9,8 +9,6 @@
 // itself and the message box's own events never reach that queue.
 #pragma once
 
-#include "runtime/x11/xlib.h"
-
 #include <deque>
 #include <map>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "runtime/x11/atoms.h"
 #include "runtime/x11/pointer_move.h"
 #include "runtime/x11/window_image.h"
+#include "runtime/x11/xlib.h"
 
 namespace kz::x11 {
 

@@ -15,12 +15,12 @@
 //   WM_DELETE_WINDOW                   -> CloseRequest
 // While the backend moves a window itself, the pointer's events belong to the
 // move; its end is reported as Moved.
-#include "runtime/x11/xlib.h"
 #include <poll.h>
 
 #include <cerrno>
 
 #include "runtime/x11/x11_backend.h"
+#include "runtime/x11/xlib.h"
 
 namespace kz::x11 {
 namespace {
@@ -71,11 +71,21 @@ void X11Backend::translate(XEvent& event) {
         if (step != PointerMove::Step::NotMine) return;
     }
     switch (event.type) {
-        case kButtonPress: translate_button(event.xbutton, PlatformEvent::Kind::ButtonPress); break;
-        case kButtonRelease: translate_button(event.xbutton, PlatformEvent::Kind::ButtonRelease); break;
-        case MotionNotify: translate_motion(event); break;
-        case LeaveNotify: translate_leave(event.xcrossing); break;
-        case kKeyPress: translate_key(event.xkey); break;
+        case kButtonPress:
+            translate_button(event.xbutton, PlatformEvent::Kind::ButtonPress);
+            break;
+        case kButtonRelease:
+            translate_button(event.xbutton, PlatformEvent::Kind::ButtonRelease);
+            break;
+        case MotionNotify:
+            translate_motion(event);
+            break;
+        case LeaveNotify:
+            translate_leave(event.xcrossing);
+            break;
+        case kKeyPress:
+            translate_key(event.xkey);
+            break;
         case kExpose: {
             const XExposeEvent& e = event.xexpose;
             if (!find(e.window)) break;
@@ -98,13 +108,26 @@ void X11Backend::translate(XEvent& event) {
             push(out);
             break;
         }
-        case ConfigureNotify: translate_configure(event.xconfigure); break;
-        case ClientMessage: translate_client_message(event.xclient); break;
-        case MapNotify: translate_map_change(event.xmap.window, true); break;
-        case UnmapNotify: translate_map_change(event.xunmap.window, false); break;
-        case PropertyNotify: translate_wm_state(event.xproperty); break;
-        case MappingNotify: XRefreshKeyboardMapping(&event.xmapping); break;
-        default: break;
+        case ConfigureNotify:
+            translate_configure(event.xconfigure);
+            break;
+        case ClientMessage:
+            translate_client_message(event.xclient);
+            break;
+        case MapNotify:
+            translate_map_change(event.xmap.window, true);
+            break;
+        case UnmapNotify:
+            translate_map_change(event.xunmap.window, false);
+            break;
+        case PropertyNotify:
+            translate_wm_state(event.xproperty);
+            break;
+        case MappingNotify:
+            XRefreshKeyboardMapping(&event.xmapping);
+            break;
+        default:
+            break;
     }
 }
 
@@ -182,7 +205,7 @@ void X11Backend::translate_key(XKeyEvent& e) {
     out.y = e.y;
     out.root_x = e.x_root;
     out.root_y = e.y_root;
-    out.key = sym == XK_Escape                          ? PlatformEvent::Key::Escape
+    out.key = sym == XK_Escape                           ? PlatformEvent::Key::Escape
               : (sym == XK_Return || sym == XK_KP_Enter) ? PlatformEvent::Key::Enter
                                                          : PlatformEvent::Key::Other;
     out.modifiers = modifiers_of(e.state);
@@ -238,8 +261,9 @@ void X11Backend::translate_wm_state(const XPropertyEvent& e) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, top->xid, m_atoms.wm_state, 0, 2, False, m_atoms.wm_state, &type, &format,
-                           &items, &after, &data) != Success || !data)
+    if (XGetWindowProperty(m_display, top->xid, m_atoms.wm_state, 0, 2, False, m_atoms.wm_state, &type, &format, &items,
+                           &after, &data) != Success ||
+        !data)
         return;
     long state = (format == 32 && items >= 1) ? reinterpret_cast<long*>(data)[0] : WithdrawnState;
     XFree(data);

@@ -97,8 +97,8 @@ struct GalleryRun {
     const char* name;
     const uint32_t (*table)[3];
     int pages;
-    int first_item;       // item of page 1, row 1
-    int last_page_item;   // item of the last page, row 1
+    int first_item;      // item of page 1, row 1
+    int last_page_item;  // item of the last page, row 1
 };
 
 TEST(ConstantsSegment, ItemsLieInOrderOfFirstMention) {
@@ -110,8 +110,8 @@ TEST(ConstantsSegment, ItemsLieInOrderOfFirstMention) {
     for (const GalleryRun& run : runs)
         for (int page = 1; page <= run.pages; ++page)
             for (int row = 1; row <= 3; ++row) {
-                const int item = page < run.pages ? run.first_item + (page - 1) * 3 + row - 1
-                                                  : run.last_page_item + row - 1;
+                const int item =
+                    page < run.pages ? run.first_item + (page - 1) * 3 + row - 1 : run.last_page_item + row - 1;
                 EXPECT_EQ(run.table[page - 1][row - 1], constants::kItemOffsets[item - 1])
                     << run.name << " " << page << "." << row;
             }

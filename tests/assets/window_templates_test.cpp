@@ -77,9 +77,8 @@ TEST(WindowTemplates, BlockHoldsBothWindowsWithTheirUnits) {
 }
 
 TEST(WindowTemplates, MainWindowListsItsUnitsInTemplateOrder) {
-    std::vector<uint32_t> expected{ids::kMainWindowUnit, ids::kNoticeTextLabel, ids::kTopSiteLink,
-                                   ids::kServiceLink,    ids::kCloseLabel,      ids::kMinimizeLabel,
-                                   ids::kContactLabel};
+    std::vector<uint32_t> expected{ids::kMainWindowUnit, ids::kNoticeTextLabel, ids::kTopSiteLink, ids::kServiceLink,
+                                   ids::kCloseLabel,     ids::kMinimizeLabel,   ids::kContactLabel};
     for (uint32_t id : gallery_units(ids::kOtherButtons, ids::kOtherBoxes)) expected.push_back(id);
     expected.insert(expected.end(), ids::kSkinButtons, ids::kSkinButtons + 15);
     expected.insert(expected.end(), {ids::kTabControl, ids::kHeroLabel});
@@ -156,10 +155,10 @@ TEST(WindowTemplates, HandPointerOnButtonsLabelsButTheNoticeTextAndTheRecordsLin
     for (const tpl::WindowEntry* w : {&main_window(), &notice_window()})
         for (size_t i = 0; i < w->units.size(); ++i) {
             const tpl::UnitItem& u = w->units[i];
-            const bool hand = (u.control_type == unit_type::PictureButton ||
-                               u.control_type == unit_type::TransparentLabel ||
-                               w->unit_ids[i] == ids::kRecordsSiteLink) &&
-                              w->unit_ids[i] != ids::kNoticeTextLabel;
+            const bool hand =
+                (u.control_type == unit_type::PictureButton || u.control_type == unit_type::TransparentLabel ||
+                 w->unit_ids[i] == ids::kRecordsSiteLink) &&
+                w->unit_ids[i] != ids::kNoticeTextLabel;
             const uint32_t kind = hand ? 32649u : 0u;
             ASSERT_EQ(u.mouse_pointer.size(), 4u) << u.name;
             EXPECT_EQ(word_at(u.mouse_pointer, 0), kind) << u.name;
@@ -203,8 +202,7 @@ TEST(WindowTemplates, UnitsStandWhereTheLayoutPutsThem) {
     };
     for (const Placement& p : placements) {
         const tpl::UnitItem& u = unit(p.window == ids::kMainWindow ? main_window() : notice_window(), p.id);
-        EXPECT_EQ(std::make_tuple(u.left, u.top, u.width, u.height),
-                  std::make_tuple(p.left, p.top, p.width, p.height))
+        EXPECT_EQ(std::make_tuple(u.left, u.top, u.width, u.height), std::make_tuple(p.left, p.top, p.width, p.height))
             << std::hex << p.id;
     }
 }
@@ -216,7 +214,8 @@ TEST(WindowTemplates, WindowSettings) {
     for (const tpl::WindowData* d : {&*main, &*notice}) {
         EXPECT_EQ(d->version, 6u);
         EXPECT_EQ(d->border, 0u);
-        EXPECT_EQ(std::make_tuple(d->maximize_button, d->minimize_button, d->control_button), std::make_tuple(0u, 0u, 1u));
+        EXPECT_EQ(std::make_tuple(d->maximize_button, d->minimize_button, d->control_button),
+                  std::make_tuple(0u, 0u, 1u));
         EXPECT_EQ(std::make_tuple(d->position, d->movable, d->esc_closes, d->show_in_taskbar, d->shape),
                   std::make_tuple(1u, 1u, 1u, 1u, 0u));
         EXPECT_TRUE(d->icon.empty() && d->music.empty() && d->class_name.empty() && d->help_file.empty());
@@ -247,8 +246,8 @@ TEST(WindowTemplates, LabelSettings) {
     ASSERT_TRUE(text);
     EXPECT_EQ(std::make_tuple(text->text_colour, text->horizontal_align, text->vertical_align, text->word_wrap),
               std::make_tuple(0x00606060u, 1u, 1u, 1u));
-    const Bytes font_head{0xE8, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x90, 0x01, 0, 0,
-                          0, 0, 0, 134, 3, 2, 1, 2, 0xCB, 0xCE, 0xCC, 0xE5, 0};
+    const Bytes font_head{0xE8, 0xFF, 0xFF, 0xFF, 0, 0, 0,   0, 0, 0, 0, 0,    0,    0,    0,    0, 0x90,
+                          0x01, 0,    0,    0,    0, 0, 134, 3, 2, 1, 2, 0xCB, 0xCE, 0xCC, 0xE5, 0};
     ASSERT_EQ(text->font.size(), 60u);
     EXPECT_EQ(Bytes(text->font.begin(), text->font.begin() + long(font_head.size())), font_head);
     EXPECT_NE(text->caption.find("\r\n"), std::string::npos);
@@ -293,8 +292,8 @@ TEST(WindowTemplates, TabControlSettingsAndPages) {
     EXPECT_EQ(d->header_colours, (std::array<uint32_t, 3>{0xFF000000, 0xFF000000, 0xFF000000}));
     EXPECT_EQ(d->header_colours2, (std::array<uint32_t, 3>{0, 0xFF, 0xFF0000}));
     EXPECT_EQ(d->colours46, (std::array<uint32_t, 3>{0xECECEC, 0xECECEC, 0xECECEC}));
-    const Bytes font_head{0xF4, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x90, 0x01, 0, 0,
-                          0, 0, 0, 134, 0, 0, 0, 0, 'S', 'i', 'm', 'S', 'u', 'n', 0};
+    const Bytes font_head{0xF4, 0xFF, 0xFF, 0xFF, 0, 0,   0, 0, 0, 0, 0,   0,   0,   0,   0,   0,   0x90, 0x01,
+                          0,    0,    0,    0,    0, 134, 0, 0, 0, 0, 'S', 'i', 'm', 'S', 'u', 'n', 0};
     EXPECT_TRUE(std::equal(font_head.begin(), font_head.end(), d->font.begin()));
     EXPECT_EQ(d->tab_list.size(), 408u);
     const auto pages = tpl::read_page_list(d->tab_list);
@@ -342,7 +341,7 @@ TEST(WindowTemplates, PicturesAndTheirIdentitiesWithTheConstants) {
     EXPECT_EQ(distinct.size(), 13u);
 
     const uint32_t* boxes[] = {ids::kHeroBoxes, ids::kSkinBoxes, ids::kOtherBoxes};
-    const uint32_t (*first_pages[])[3] = {constants::kHeroBanners, constants::kSkinBanners, constants::kOtherBanners};
+    const uint32_t(*first_pages[])[3] = {constants::kHeroBanners, constants::kSkinBanners, constants::kOtherBanners};
     std::set<uint32_t> first_page_offsets;
     for (int g = 0; g < 3; ++g)
         for (int row = 0; row < 3; ++row) {

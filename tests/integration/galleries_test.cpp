@@ -19,16 +19,20 @@ using gallery::Gallery;
 
 const char* name_of(Gallery g) {
     switch (g) {
-    case Gallery::Hero: return "Hero";
-    case Gallery::Skin: return "Skin";
-    case Gallery::Other: break;
+        case Gallery::Hero:
+            return "Hero";
+        case Gallery::Skin:
+            return "Skin";
+        case Gallery::Other:
+            break;
     }
     return "Other";
 }
 
 int channel_distance(uint32_t a, uint32_t b) {
     int d = 0;
-    for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    for (int shift : {0, 8, 16})
+        d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
     return d;
 }
 
@@ -60,7 +64,8 @@ double mean_difference(const std::vector<uint32_t>& box, const Banner& b, const 
     size_t n = 0;
     for (int y = placed.y; y < placed.y + placed.h; ++y)
         for (int x = placed.x; x < placed.x + placed.w && x < 854; ++x) {
-            sum += channel_distance(box[static_cast<size_t>(y) * 854 + static_cast<size_t>(x)], resampled(b, placed, x, y));
+            sum += channel_distance(box[static_cast<size_t>(y) * 854 + static_cast<size_t>(x)],
+                                    resampled(b, placed, x, y));
             ++n;
         }
     return n ? sum / static_cast<double>(n) : 1e9;
@@ -97,7 +102,9 @@ protected:
         return c;
     }
     void expect_button_15_state(Gallery g, int32_t page) {
-        uint32_t button = g == Gallery::Hero ? ids::kHeroButton15 : g == Gallery::Skin ? ids::kSkinButtons[14] : ids::kOtherButtons[14];
+        uint32_t button = g == Gallery::Hero   ? ids::kHeroButton15
+                          : g == Gallery::Skin ? ids::kSkinButtons[14]
+                                               : ids::kOtherButtons[14];
         bool hidden = g == Gallery::Hero && page == 8;
         EXPECT_EQ(shown(button), !hidden) << name_of(g) << " page " << page;
     }

@@ -35,8 +35,10 @@ size_t region_coverage(const std::vector<Rect>& region, int w, int h) {
     for (const Rect& r : region)
         for (int y = r.y; y < r.y + r.h; ++y)
             for (int x = r.x; x < r.x + r.w; ++x) {
-                if (x < 0 || y < 0 || x >= w || y >= h) ++outside;
-                else in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = true;
+                if (x < 0 || y < 0 || x >= w || y >= h)
+                    ++outside;
+                else
+                    in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = true;
             }
     EXPECT_EQ(outside, 0u) << "region pixels outside the window";
     size_t n = 0;

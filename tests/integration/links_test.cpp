@@ -35,20 +35,28 @@ enum class Target { ServiceLink, TopSiteLink, RecordsSiteLink, ContactLabel };
 
 Point point_of(Target t) {
     switch (t) {
-    case Target::ServiceLink: return spot::kServiceLink;
-    case Target::TopSiteLink: return spot::kTopSiteLink;
-    case Target::RecordsSiteLink: return spot::kRecordsSiteLink;
-    case Target::ContactLabel: break;
+        case Target::ServiceLink:
+            return spot::kServiceLink;
+        case Target::TopSiteLink:
+            return spot::kTopSiteLink;
+        case Target::RecordsSiteLink:
+            return spot::kRecordsSiteLink;
+        case Target::ContactLabel:
+            break;
     }
     return spot::kContact;
 }
 
 const char* name_of(Target t) {
     switch (t) {
-    case Target::ServiceLink: return "ServiceLink";
-    case Target::TopSiteLink: return "TopSiteLink";
-    case Target::RecordsSiteLink: return "RecordsSiteLink";
-    case Target::ContactLabel: break;
+        case Target::ServiceLink:
+            return "ServiceLink";
+        case Target::TopSiteLink:
+            return "TopSiteLink";
+        case Target::RecordsSiteLink:
+            return "RecordsSiteLink";
+        case Target::ContactLabel:
+            break;
     }
     return "ContactLabel";
 }
@@ -113,7 +121,9 @@ TEST_P(OneClick, AsksTheShellAsTheTableSays) {
 std::vector<ClickCase> click_cases() {
     std::vector<ClickCase> cases;
     for (bool explorer : {false, true}) {
-        cases.push_back({Target::RecordsSiteLink, explorer, {{site(), ShowState::Show, 0}},
+        cases.push_back({Target::RecordsSiteLink,
+                         explorer,
+                         {{site(), ShowState::Show, 0}},
                          {{site(), ShowState::ShowNormal, kExplorer}}});
         cases.push_back({Target::ServiceLink, explorer, {}, {{chat(), ShowState::ShowNormal, kExplorer}}});
         cases.push_back({Target::TopSiteLink, explorer, {{site(), ShowState::Show, 0}}, {}});
@@ -239,11 +249,13 @@ TEST_P(Fallback, RunsTheCutCommandWithTheLinkAsItsOwnArgument) {
 INSTANTIATE_TEST_SUITE_P(
     Links, Fallback,
     ::testing::Values(
-        FallbackCase{"QuotedPlaceholder", "\"/opt/web browser/run\" -osint -url \"%1\" --extra",
+        FallbackCase{"QuotedPlaceholder",
+                     "\"/opt/web browser/run\" -osint -url \"%1\" --extra",
                      {"/opt/web browser/run", "-osint", "-url", site()}},
         FallbackCase{"BarePlaceholder", "/usr/bin/browser %1 --new", {"/usr/bin/browser", site()}},
         FallbackCase{"NoPlaceholder", "/usr/bin/browser --new-window", {"/usr/bin/browser", "--new-window", site()}},
-        FallbackCase{"ShellMetacharactersStayArguments", "/usr/bin/browser;rm -rf ~ %1",
+        FallbackCase{"ShellMetacharactersStayArguments",
+                     "/usr/bin/browser;rm -rf ~ %1",
                      {"/usr/bin/browser;rm", "-rf", "~", site()}},
         FallbackCase{"NothingRegistered", std::nullopt, {}}),
     [](const auto& info) { return std::string(info.param.name); });

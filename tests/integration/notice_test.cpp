@@ -56,8 +56,10 @@ TEST_F(Notice, EveryHeroButtonOpensItAndBothRoadsCloseIt) {
             expect_open();
             EXPECT_EQ(observed().count(core_command::LoadWindow), 1 + n);
             // Odd buttons close by the confirm label, even ones by Esc.
-            if (n % 2) click_notice(spot::kConfirm);
-            else desktop.key(PlatformEvent::Key::Escape);
+            if (n % 2)
+                click_notice(spot::kConfirm);
+            else
+                desktop.key(PlatformEvent::Key::Escape);
         });
         step([&, n] {
             SCOPED_TRACE(n);
@@ -87,8 +89,8 @@ TEST_F(Notice, MainWindowTakesNoInputUntilItCloses) {
     step([&] {
         expect_open();
         // Everything a user could try on the main window.
-        for (Point p : {spot::kNext, spot::kSkin, spot::kRecords, spot::kMinimize, spot::kContact,
-                        spot::kServiceLink, spot::kTopSiteLink, spot::kClose, gallery_button(2)})
+        for (Point p : {spot::kNext, spot::kSkin, spot::kRecords, spot::kMinimize, spot::kContact, spot::kServiceLink,
+                        spot::kTopSiteLink, spot::kClose, gallery_button(2)})
             click(p);
         press({30, 20});  // bare top bar: would drag
         move({60, 40});

@@ -18,10 +18,10 @@
 namespace kz::itest {
 
 struct ObservedCalls {
-    std::vector<uint32_t> core_commands;  // command numbers, in call order
+    std::vector<uint32_t> core_commands;     // command numbers, in call order
     std::vector<std::string> web_addresses;  // OpenWebAddress texts, in call order
-    uint64_t cleanup_registered = 0;  // the routine the program registered
-    int cleanup_calls = 0;           // times the runtime called it
+    uint64_t cleanup_registered = 0;         // the routine the program registered
+    int cleanup_calls = 0;                   // times the runtime called it
     int count(uint32_t core_command) const;
 };
 

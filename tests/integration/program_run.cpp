@@ -62,9 +62,12 @@ Point gallery_button(int n) {
 
 Point gallery_label(gallery::Gallery g) {
     switch (g) {
-    case gallery::Gallery::Hero: return spot::kHero;
-    case gallery::Gallery::Skin: return spot::kSkin;
-    case gallery::Gallery::Other: break;
+        case gallery::Gallery::Hero:
+            return spot::kHero;
+        case gallery::Gallery::Skin:
+            return spot::kSkin;
+        case gallery::Gallery::Other:
+            break;
     }
     return spot::kOther;
 }
@@ -108,9 +111,7 @@ void ProgramRun::step(std::function<void()> body) {
     desktop.add_step([body = std::move(body)](HeadlessPlatform&) { body(); });
 }
 
-int ProgramRun::run() {
-    return run_application(app::program_header, app::program_entry, desktop, program_resources());
-}
+int ProgramRun::run() { return run_application(app::program_header, app::program_entry, desktop, program_resources()); }
 
 // ---- inside steps ----
 

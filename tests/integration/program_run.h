@@ -103,7 +103,9 @@ protected:
 struct Banner {
     int width = 0, height = 0;
     std::vector<uint32_t> rgb;
-    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    uint32_t at(int x, int y) const {
+        return rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 const Banner& decoded_banner(gallery::Gallery g, int32_t page, int row);
 

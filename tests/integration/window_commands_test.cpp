@@ -58,18 +58,13 @@ TEST_P(Drag, StartsOnlyOnTheBareBackgroundAndOnBanners) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, Drag,
-    ::testing::Values(PressCase{"TopBarLeftOfTheLinks", {30, 20}, true},
-                      PressCase{"TopBarBetweenTheLinks", {320, 18}, true},
-                      PressCase{"TopBarRightOfTheLinks", {620, 18}, true},
-                      PressCase{"BottomCellOutsideItsLabel", {105, 680}, true},
-                      PressCase{"BottomRowAboveALabel", {159, 669}, true},
-                      PressCase{"GreyFrameCorner", {0, 0}, true},
-                      PressCase{"MarginAroundTheTabControl", {5, 300}, true},
-                      PressCase{"Banner", {400, 100}, true},
-                      PressCase{"TabControlBlackArea", spot::kTabBlack, false},
-                      PressCase{"Label", spot::kHero, false},
-                      PressCase{"HyperlinkBox", spot::kServiceLink, false},
-                      PressCase{"PictureButton", {84, 243}, false}),
+    ::testing::Values(
+        PressCase{"TopBarLeftOfTheLinks", {30, 20}, true}, PressCase{"TopBarBetweenTheLinks", {320, 18}, true},
+        PressCase{"TopBarRightOfTheLinks", {620, 18}, true}, PressCase{"BottomCellOutsideItsLabel", {105, 680}, true},
+        PressCase{"BottomRowAboveALabel", {159, 669}, true}, PressCase{"GreyFrameCorner", {0, 0}, true},
+        PressCase{"MarginAroundTheTabControl", {5, 300}, true}, PressCase{"Banner", {400, 100}, true},
+        PressCase{"TabControlBlackArea", spot::kTabBlack, false}, PressCase{"Label", spot::kHero, false},
+        PressCase{"HyperlinkBox", spot::kServiceLink, false}, PressCase{"PictureButton", {84, 243}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- minimize and restore ----

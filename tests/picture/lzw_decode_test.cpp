@@ -99,10 +99,10 @@ TEST(LzwDecode, SameIndicesAsGiflibForFilesGiflibWrites) {
         bool interlaced;
     };
     const Case cases[] = {
-        {1, 1, 2, 1, false},       {7, 3, 2, 1, false},      {64, 64, 4, 1, false},  {100, 80, 16, 3, true},
-        {300, 200, 256, 1, false},  // noise: the table fills and giflib writes clear codes
+        {1, 1, 2, 1, false},        {7, 3, 2, 1, false},       {64, 64, 4, 1, false},
+        {100, 80, 16, 3, true},     {300, 200, 256, 1, false},  // noise: the table fills and giflib writes clear codes
         {880, 720, 2, 5000, false},  // long runs: long strings and codes used as they are defined
-        {333, 257, 256, 7, true},  {500, 400, 8, 40, false},
+        {333, 257, 256, 7, true},   {500, 400, 8, 40, false},
     };
     for (const Case& c : cases) {
         const Bytes file = test::encode_gif(image(c.width, c.height, c.colours, c.run, c.interlaced, 7), true);
@@ -135,10 +135,22 @@ Bytes file_from_codes(int min, const std::vector<int>& codes, int width, bool te
         previous = true;
     }
     if (count > 0) data.push_back(static_cast<uint8_t>(buffer));
-    Bytes file{'G', 'I', 'F', '8', '9', 'a', static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8), 1, 0,
-               static_cast<uint8_t>(0x80 | (min - 1)), 0, 0};
+    Bytes file{'G',
+               'I',
+               'F',
+               '8',
+               '9',
+               'a',
+               static_cast<uint8_t>(width),
+               static_cast<uint8_t>(width >> 8),
+               1,
+               0,
+               static_cast<uint8_t>(0x80 | (min - 1)),
+               0,
+               0};
     for (int i = 0; i < 3 << min; ++i) file.push_back(static_cast<uint8_t>(i));
-    const uint8_t descriptor[] = {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8), 1, 0, 0};
+    const uint8_t descriptor[] = {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+                                  1,    0, 0};
     file.insert(file.end(), std::begin(descriptor), std::end(descriptor));
     file.push_back(static_cast<uint8_t>(min));
     for (size_t at = 0; at < data.size(); at += 255) {

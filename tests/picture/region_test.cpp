@@ -119,7 +119,8 @@ TEST(Region, FromGifFileEqualsTheDecodedPicturesRegion) {
         spec.interlaced = c.interlaced;
         spec.transparent_index = 1;
         for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) spec.indices.push_back(static_cast<uint8_t>((x * x + y * 3) % 11 < 4 ? 1 : (x + y) % 4));
+            for (int x = 0; x < c.width; ++x)
+                spec.indices.push_back(static_cast<uint8_t>((x * x + y * 3) % 11 < 4 ? 1 : (x + y) % 4));
         test::Bytes gif = test::encode_gif(spec, true);
         std::optional<Picture> decoded = decode_picture(gif);
         ASSERT_TRUE(decoded) << c.name;

@@ -59,8 +59,8 @@ TEST_P(SetWindowShape, GivesTheRegionOfTheOtherPixels) {
     TypedValue result;
     program.start = [&] {
         load_window(kWin, kOwn, false);
-        result = core_command_call(core_command::SetWindowShape,
-                                   {TypedValue::window_ref(kWin, kOwn), TypedValue::byte_array(array.data()), c.colour});
+        result = core_command_call(core_command::SetWindowShape, {TypedValue::window_ref(kWin, kOwn),
+                                                                  TypedValue::byte_array(array.data()), c.colour});
     };
     platform.add_step([&](HeadlessPlatform& p) {
         const auto* w = p.window(p.topmost());
@@ -80,13 +80,22 @@ TEST_P(SetWindowShape, GivesTheRegionOfTheOtherPixels) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetWindowShape,
     ::testing::Values(
-        ShapeCase{"GifWithOmittedColourCutsWhite", shape_gif(), TypedValue::omitted(), true,
+        ShapeCase{"GifWithOmittedColourCutsWhite",
+                  shape_gif(),
+                  TypedValue::omitted(),
+                  true,
                   {{2, 0, 4, 4}, {0, 4, 2, 2}, {6, 4, 2, 2}}},
-        ShapeCase{"GifWithBlackAsTheColour", shape_gif(), integer_arg(0x000000), true,
+        ShapeCase{"GifWithBlackAsTheColour",
+                  shape_gif(),
+                  integer_arg(0x000000),
+                  true,
                   {{0, 0, 2, 4}, {6, 0, 2, 4}, {0, 4, 8, 2}}},
-        ShapeCase{"GifWithRedAsTheColourWordBGR", shape_gif(), integer_arg(0x000000FF), true, {{0, 0, 8, 4}, {2, 4, 4, 2}}},
+        ShapeCase{
+            "GifWithRedAsTheColourWordBGR", shape_gif(), integer_arg(0x000000FF), true, {{0, 0, 8, 4}, {2, 4, 4, 2}}},
         ShapeCase{"JpegBlackRightHalf",
-                  make_jpeg(32, 16, [](int x, int) { return x < 16 ? kWhite : kBlack; }), TypedValue::omitted(), true,
+                  make_jpeg(32, 16, [](int x, int) { return x < 16 ? kWhite : kBlack; }),
+                  TypedValue::omitted(),
+                  true,
                   {{16, 0, 16, 16}}},
         ShapeCase{"DamagedGif", {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3, 4}, TypedValue::omitted(), false, {}},
         ShapeCase{"ShortPicture", {0xFF, 0xD8, 0xFF}, TypedValue::omitted(), false, {}},
@@ -97,8 +106,9 @@ TEST_F(Commands, AFailedShapeLeavesTheEarlierRegion) {
     std::vector<uint8_t> good = constant_array(shape_gif());
     std::vector<uint8_t> bad = constant_array({'G', 'I', 'F', '8', '7', 'a', 0, 0});
     auto shape = [](const std::vector<uint8_t>& array) {
-        return core_command_call(core_command::SetWindowShape, {TypedValue::window_ref(kWin, kOwn),
-                                                                TypedValue::byte_array(array.data()), TypedValue::omitted()});
+        return core_command_call(
+            core_command::SetWindowShape,
+            {TypedValue::window_ref(kWin, kOwn), TypedValue::byte_array(array.data()), TypedValue::omitted()});
     };
     TestProgram program({plain_window(kWin, kOwn)});
     program.start = [&] {
@@ -182,14 +192,15 @@ TEST_P(RaisedError, ComposesTheBoxAndEndsWithoutTheCleanUp) {
     EXPECT_EQ(platform.message_boxes()[0].text, c.text_utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RaisedError,
-    ::testing::Values(
-        RaisedCase{"CodeAndMessage", 7, "\xCE\xC4", "运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：文\r\n"},
-        RaisedCase{"NegativeCodeNoMessage", -2147483647 - 1, "", "运行时出错!\r\n\r\n错误代码：-2147483648\r\n\r\n"},
-        RaisedCase{"NullMessage", -3, nullptr, "运行时出错!\r\n\r\n错误代码：-3\r\n\r\n"},
-        RaisedCase{"NoCodeNoMessage", 0, "", "运行时出错!\r\n\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RaisedError,
+                         ::testing::Values(RaisedCase{"CodeAndMessage", 7, "\xCE\xC4",
+                                                      "运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：文\r\n"},
+                                           RaisedCase{"NegativeCodeNoMessage", -2147483647 - 1, "",
+                                                      "运行时出错!\r\n\r\n错误代码：-2147483648\r\n\r\n"},
+                                           RaisedCase{"NullMessage", -3, nullptr,
+                                                      "运行时出错!\r\n\r\n错误代码：-3\r\n\r\n"},
+                                           RaisedCase{"NoCodeNoMessage", 0, "", "运行时出错!\r\n\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the desktop going away ----
 
@@ -210,8 +221,8 @@ TEST_F(Commands, TheIconGroupIsLoadedOnceAndServesEveryWindowWithoutItsOwn) {
     std::vector<uint8_t> program_icon = make_ico({16, 32}, 0xFF2040C0);
     tpl::WindowData own_icon = plain_window_data();
     own_icon.icon = make_ico({48, 32, 16}, 0xFFC04020);
-    TestProgram program({plain_window(kWin, kOwn), plain_window(kSecond, kSecondOwn),
-                         plain_window(kThird, kThirdOwn, own_icon)});
+    TestProgram program(
+        {plain_window(kWin, kOwn), plain_window(kSecond, kSecondOwn), plain_window(kThird, kThirdOwn, own_icon)});
     program.resources.icon_group = program_icon;
     std::vector<const HeadlessPlatform::Window*> seen;
     auto load = [&](uint32_t id, uint32_t own) {

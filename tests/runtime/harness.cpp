@@ -22,31 +22,34 @@ void record(uint32_t slot, int32_t x, int32_t y, int32_t keys, int32_t argc) {
 }
 
 template <uint32_t S>
-void mouse_handler(int32_t x, int32_t y, int32_t keys) { record(S, x, y, keys, 3); }
+void mouse_handler(int32_t x, int32_t y, int32_t keys) {
+    record(S, x, y, keys, 3);
+}
 template <uint32_t S>
-void no_args_handler() { record(S, 0, 0, 0, 0); }
+void no_args_handler() {
+    record(S, 0, 0, 0, 0);
+}
 template <uint32_t S>
 TypedValue result_handler(const int32_t* args, int32_t count) {
     record(S, count > 0 ? args[0] : 0, count > 1 ? args[1] : 0, count > 2 ? args[2] : 0, count);
     return TypedValue::logical(!g_recorder.refuse[S]);
 }
 
-
 const HandlerRoutine kTable[kSlotCount] = {
-    {nullptr, &mouse_handler<0>, nullptr},  {nullptr, &mouse_handler<1>, nullptr},
-    {nullptr, &mouse_handler<2>, nullptr},  {nullptr, &mouse_handler<3>, nullptr},
-    {nullptr, &mouse_handler<4>, nullptr},  {nullptr, &mouse_handler<5>, nullptr},
-    {nullptr, &mouse_handler<6>, nullptr},  {nullptr, &mouse_handler<7>, nullptr},
-    {nullptr, &mouse_handler<8>, nullptr},  {nullptr, &mouse_handler<9>, nullptr},
+    {nullptr, &mouse_handler<0>, nullptr},    {nullptr, &mouse_handler<1>, nullptr},
+    {nullptr, &mouse_handler<2>, nullptr},    {nullptr, &mouse_handler<3>, nullptr},
+    {nullptr, &mouse_handler<4>, nullptr},    {nullptr, &mouse_handler<5>, nullptr},
+    {nullptr, &mouse_handler<6>, nullptr},    {nullptr, &mouse_handler<7>, nullptr},
+    {nullptr, &mouse_handler<8>, nullptr},    {nullptr, &mouse_handler<9>, nullptr},
     {&no_args_handler<10>, nullptr, nullptr}, {&no_args_handler<11>, nullptr, nullptr},
     {&no_args_handler<12>, nullptr, nullptr}, {&no_args_handler<13>, nullptr, nullptr},
-    {nullptr, nullptr, &result_handler<14>}, {nullptr, nullptr, &result_handler<15>},
-    {nullptr, nullptr, &result_handler<16>}, {nullptr, nullptr, &result_handler<17>},
-    {nullptr, &mouse_handler<18>, nullptr}, {nullptr, &mouse_handler<19>, nullptr},
-    {nullptr, &mouse_handler<20>, nullptr}, {nullptr, &mouse_handler<21>, nullptr},
-    {nullptr, &mouse_handler<22>, nullptr}, {nullptr, &mouse_handler<23>, nullptr},
-    {nullptr, &mouse_handler<24>, nullptr}, {nullptr, &mouse_handler<25>, nullptr},
-    {nullptr, &mouse_handler<26>, nullptr}, {nullptr, &mouse_handler<27>, nullptr},
+    {nullptr, nullptr, &result_handler<14>},  {nullptr, nullptr, &result_handler<15>},
+    {nullptr, nullptr, &result_handler<16>},  {nullptr, nullptr, &result_handler<17>},
+    {nullptr, &mouse_handler<18>, nullptr},   {nullptr, &mouse_handler<19>, nullptr},
+    {nullptr, &mouse_handler<20>, nullptr},   {nullptr, &mouse_handler<21>, nullptr},
+    {nullptr, &mouse_handler<22>, nullptr},   {nullptr, &mouse_handler<23>, nullptr},
+    {nullptr, &mouse_handler<24>, nullptr},   {nullptr, &mouse_handler<25>, nullptr},
+    {nullptr, &mouse_handler<26>, nullptr},   {nullptr, &mouse_handler<27>, nullptr},
 };
 
 void cleanup_routine() {
@@ -56,7 +59,9 @@ void cleanup_routine() {
 
 template <int N>
 void library_notify(int32_t message) {
-    std::string what = message == library_message::Initialise ? "init " : message == library_message::ProgramEnds ? "end " : "? ";
+    std::string what = message == library_message::Initialise    ? "init "
+                       : message == library_message::ProgramEnds ? "end "
+                                                                 : "? ";
     g_recorder.lifecycle.push_back(what + std::to_string(N));
 }
 
@@ -305,8 +310,7 @@ TypedValue core_command_call(uint32_t command, std::vector<TypedValue> args) {
 }
 
 TypedValue library_command_call(uint32_t library, uint32_t command, std::vector<TypedValue> args) {
-    return runtime_entry_table().call_library_command(library, command, static_cast<int32_t>(args.size()),
-                                                      args.data());
+    return runtime_entry_table().call_library_command(library, command, static_cast<int32_t>(args.size()), args.data());
 }
 
 // Integers have no DataType of their own here; any type but Omitted serves.

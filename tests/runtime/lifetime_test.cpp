@@ -30,9 +30,7 @@ tpl::WindowEntry labelled_window(uint32_t id, uint32_t own, uint32_t label, uint
     return w.entry();
 }
 
-std::string utf8_box_text(const std::string& message) {
-    return "运行时出错!\r\n\r\n错误信息：" + message + "\r\n";
-}
+std::string utf8_box_text(const std::string& message) { return "运行时出错!\r\n\r\n错误信息：" + message + "\r\n"; }
 
 class Lifetime : public ::testing::Test {
 protected:
@@ -121,7 +119,7 @@ TEST_F(DialogLoop, DisablesTheOthersAndEnablesThemAgainAsTheyWere) {
         EXPECT_FALSE(p.window(main)->enabled);
         EXPECT_FALSE(p.window(other)->enabled);
         p.move_window(dialog, 0, 300);
-        p.click(20, 20);  // the main window's label: disabled, nothing runs
+        p.click(20, 20);   // the main window's label: disabled, nothing runs
         p.click(20, 320);  // the dialog's label: closes it
     });
     platform.add_step([&](HeadlessPlatform& p) {
@@ -190,8 +188,8 @@ class FatalProperty : public Lifetime, public ::testing::WithParamInterface<Fata
 
 TEST_P(FatalProperty, EndsWithTheErrorBox) {
     const FatalCase& c = GetParam();
-    TestProgram program({labelled_window(kMain, kMainOwn, kMainLabel, 0),
-                         labelled_window(kDialog, kDialogOwn, kDialogLabel, 2)});
+    TestProgram program(
+        {labelled_window(kMain, kMainOwn, kMainLabel, 0), labelled_window(kDialog, kDialogOwn, kDialogLabel, 2)});
     program.start = [&] {
         load_window(kMain, kMainOwn, false);
         set_property(c.window, c.unit, c.property, 1);
@@ -203,16 +201,16 @@ TEST_P(FatalProperty, EndsWithTheErrorBox) {
     EXPECT_TRUE(platform.windows().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FatalProperty,
-    ::testing::Values(FatalCase{"UnknownWindow", 0x52000999, kMainLabel, prop::Visible, "未载入欲访问窗口组件所在的窗口"},
-                      FatalCase{"OwnPropertyOfAWindowNotOpen", kDialog, kDialogLabel, prop::OwnBase + 1,
-                                "指定窗口尚未载入"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FatalProperty,
+                         ::testing::Values(FatalCase{"UnknownWindow", 0x52000999, kMainLabel, prop::Visible,
+                                                     "未载入欲访问窗口组件所在的窗口"},
+                                           FatalCase{"OwnPropertyOfAWindowNotOpen", kDialog, kDialogLabel,
+                                                     prop::OwnBase + 1, "指定窗口尚未载入"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lifetime, CommonPropertiesOfAWindowNotOpenComeFromItsTemplate) {
-    TestProgram program({labelled_window(kMain, kMainOwn, kMainLabel, 0),
-                         labelled_window(kDialog, kDialogOwn, kDialogLabel, 2)});
+    TestProgram program(
+        {labelled_window(kMain, kMainOwn, kMainLabel, 0), labelled_window(kDialog, kDialogOwn, kDialogLabel, 2)});
     uint64_t left = 0, width = 0;
     program.start = [&] {
         left = get_property(kDialog, kDialogLabel, prop::Left);

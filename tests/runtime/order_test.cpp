@@ -84,7 +84,8 @@ TEST_F(Order, AWindowDestroyedByCreatedRaisesNothingMoreAndIsNeverShown) {
 }
 
 TEST_F(Order, ClosingADialogEnablesTheOthersBeforeItIsDestroyed) {
-    TestProgram program({window(kMain, kMainOwn, kMainLabel, 0, false), window(kDialog, kDialogOwn, kDialogLabel, 1, true)});
+    TestProgram program(
+        {window(kMain, kMainOwn, kMainLabel, 0, false), window(kDialog, kDialogOwn, kDialogLabel, 1, true)});
     bool returned = false;
     recorder().hooks[0] = [&] {
         load_window(kDialog, kDialogOwn, true);
@@ -117,7 +118,8 @@ TEST_F(Order, ClosingADialogEnablesTheOthersBeforeItIsDestroyed) {
 TEST_F(Order, AWindowGoneBeforeTheLoopPostsNoQuit) {
     // The dialog runs its own loop from the start routine and is closed there;
     // the main window loaded after it must keep the program running.
-    TestProgram program({window(kMain, kMainOwn, kMainLabel, 0, false), window(kDialog, kDialogOwn, kDialogLabel, 1, false)});
+    TestProgram program(
+        {window(kMain, kMainOwn, kMainLabel, 0, false), window(kDialog, kDialogOwn, kDialogLabel, 1, false)});
     recorder().hooks[1] = [] { destroy_window(kDialog, kDialogOwn); };
     program.start = [&] {
         load_window(kMain, kMainOwn, false);
@@ -146,7 +148,7 @@ TEST_F(Order, TheReleaseCallsTheCleanUpOnceAndThenTellsTheLibrariesInTableOrder)
     platform.add_step([](HeadlessPlatform& p) { p.key(PlatformEvent::Key::Escape); });
     EXPECT_EQ(program.run(platform), 0);
     EXPECT_EQ(recorder().lifecycle, (std::vector<std::string>{"init 1", "init 2", "init 3", "init 4", "start",
-                                                               "cleanup", "end 1", "end 2", "end 3", "end 4"}));
+                                                              "cleanup", "end 1", "end 2", "end 3", "end 4"}));
 }
 
 TEST_F(Order, NullLibraryEntriesAndRecordsWithoutANotificationAreSkipped) {
@@ -160,7 +162,8 @@ TEST_F(Order, NullLibraryEntriesAndRecordsWithoutANotificationAreSkipped) {
 }
 
 TEST_F(Order, AWindowLoadedAgainStartsFromItsTemplateAsItStoodBeforeTheBuild) {
-    TestProgram program({window(kMain, kMainOwn, kMainLabel, 0, false), window(kDialog, kDialogOwn, kDialogLabel, 1, false)});
+    TestProgram program(
+        {window(kMain, kMainOwn, kMainLabel, 0, false), window(kDialog, kDialogOwn, kDialogLabel, 1, false)});
     uint64_t while_open = 0, after_close = 0, reopened = 0;
     program.start = [&] {
         set_property(kDialog, kDialogLabel, prop::Width, 77);  // not loaded: written into the template

@@ -76,16 +76,16 @@ TEST_F(Painting, ATransparentLabelDrawsOnlyItsCaptionOverWhatLiesBeneath) {
                   {kBox, control_item(unit_type::PictureBox, tpl::encode_type_data(box), {10, 20, 60, 40})},
                   {kOnPage1, label({10, 80, 100, 30}, "", false)}};
     EXPECT_EQ(run(w, {[this](HeadlessPlatform&) {
-                  // Corners of the label: the box beneath on the left, the window on the right.
-                  EXPECT_TRUE(near(platform.pixel(main, 41, 21), kGreen, 24));
-                  EXPECT_TRUE(near(platform.pixel(main, 118, 58), kBlue, 8));
-                  int red = 0;
-                  for (int y = 20; y < 60; ++y)
-                      for (int x = 40; x < 120; ++x) red += near(platform.pixel(main, x, y), kRed, 60);
-                  EXPECT_GT(red, 10);
-                  // The empty caption draws nothing at all.
-                  EXPECT_EQ(others({10, 80, 100, 30}, kBlue, kBlue), 0);
-              }}),
+                      // Corners of the label: the box beneath on the left, the window on the right.
+                      EXPECT_TRUE(near(platform.pixel(main, 41, 21), kGreen, 24));
+                      EXPECT_TRUE(near(platform.pixel(main, 118, 58), kBlue, 8));
+                      int red = 0;
+                      for (int y = 20; y < 60; ++y)
+                          for (int x = 40; x < 120; ++x) red += near(platform.pixel(main, x, y), kRed, 60);
+                      EXPECT_GT(red, 10);
+                      // The empty caption draws nothing at all.
+                      EXPECT_EQ(others({10, 80, 100, 30}, kBlue, kBlue), 0);
+                  }}),
               0);
 }
 
@@ -95,35 +95,36 @@ TEST_F(Painting, WordWrapCentresEachLineFromTheTop) {
     w.controls = {{kLabel, label({20, 10, 50, 100}, "文字文字文字", true)},
                   {kBox, label({120, 10, 50, 100}, "文字", false)}};
     EXPECT_EQ(run(w, {[this](HeadlessPlatform&) {
-                  struct Line {
-                      int top = -1, bottom = -1, left = 1000, right = -1;
-                  };
-                  std::vector<Line> lines;
-                  bool in_line = false;
-                  for (int y = 10; y < 110; ++y) {
-                      bool any = false;
-                      for (int x = 20; x < 70; ++x) {
-                          if (!inked(x, y)) continue;
-                          if (!any && !in_line) lines.push_back({y, y});
-                          any = true;
-                          lines.back().left = std::min(lines.back().left, x);
-                          lines.back().right = std::max(lines.back().right, x);
-                          lines.back().bottom = y;
+                      struct Line {
+                          int top = -1, bottom = -1, left = 1000, right = -1;
+                      };
+                      std::vector<Line> lines;
+                      bool in_line = false;
+                      for (int y = 10; y < 110; ++y) {
+                          bool any = false;
+                          for (int x = 20; x < 70; ++x) {
+                              if (!inked(x, y)) continue;
+                              if (!any && !in_line) lines.push_back({y, y});
+                              any = true;
+                              lines.back().left = std::min(lines.back().left, x);
+                              lines.back().right = std::max(lines.back().right, x);
+                              lines.back().bottom = y;
+                          }
+                          in_line = any;
                       }
-                      in_line = any;
-                  }
-                  ASSERT_EQ(lines.size(), 2u);
-                  EXPECT_LT(lines[0].top - 10, 6) << "the first line starts at the top";
-                  EXPECT_GT(lines[0].right - lines[0].left, lines[1].right - lines[1].left);
-                  for (const Line& l : lines)
-                      EXPECT_LE(std::abs((l.left - 20) - (69 - l.right)), 3) << "centred: " << l.left << ".." << l.right;
-                  // Without word wrap the vertical alignment places the line in the middle.
-                  int first = -1;
-                  for (int y = 10; y < 110 && first < 0; ++y)
-                      for (int x = 120; x < 170; ++x)
-                          if (inked(x, y)) first = y;
-                  EXPECT_GT(first - 10, 35);
-              }}),
+                      ASSERT_EQ(lines.size(), 2u);
+                      EXPECT_LT(lines[0].top - 10, 6) << "the first line starts at the top";
+                      EXPECT_GT(lines[0].right - lines[0].left, lines[1].right - lines[1].left);
+                      for (const Line& l : lines)
+                          EXPECT_LE(std::abs((l.left - 20) - (69 - l.right)), 3)
+                              << "centred: " << l.left << ".." << l.right;
+                      // Without word wrap the vertical alignment places the line in the middle.
+                      int first = -1;
+                      for (int y = 10; y < 110 && first < 0; ++y)
+                          for (int x = 120; x < 170; ++x)
+                              if (inked(x, y)) first = y;
+                      EXPECT_GT(first - 10, 35);
+                  }}),
               0);
 }
 
@@ -159,8 +160,8 @@ TEST_F(Painting, MinimizeAndRestoreKeepRegionPageAndPictures) {
                   {kBox, control_item(unit_type::PictureBox, tpl::encode_type_data(box), {10, 20, 60, 40}, kTab)},
                   {kOnPage1, label({10, 20, 60, 40}, "", false)}};
     w.controls[2].second.container = kTab;
-    std::vector<uint8_t> shape = constant_array(
-        make_gif(200, 120, {0xFFFFFF, 0}, [](int x, int y) { return x + y >= 20 ? 1 : 0; }));
+    std::vector<uint8_t> shape =
+        constant_array(make_gif(200, 120, {0xFFFFFF, 0}, [](int x, int y) { return x + y >= 20 ? 1 : 0; }));
     std::vector<uint8_t> red = constant_array(solid_jpeg(60, 40, kRed));
     after_load = [&] {
         core_command_call(core_command::SetWindowShape, {TypedValue::window_ref(kWin, kOwn),

@@ -150,8 +150,7 @@ TEST_F(Pointer, HyperlinkShowsTheVisitedColourAfterASuccessfulPressOnly) {
         platform.set_shell_result(c.shell_ok);
         platform.set_html_command(c.htm);
         platform.set_start_result(c.start_ok);
-        EXPECT_EQ(run({[](HeadlessPlatform& p) { p.click(150, 25); },
-                       [](HeadlessPlatform& p) { p.move_to(250, 80); },
+        EXPECT_EQ(run({[](HeadlessPlatform& p) { p.click(150, 25); }, [](HeadlessPlatform& p) { p.move_to(250, 80); },
                        [&](HeadlessPlatform&) {
                            EXPECT_EQ(link_pixels(0x800000) > 0, c.visited);
                            EXPECT_EQ(link_pixels(kRed) > 0, !c.visited);

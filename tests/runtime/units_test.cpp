@@ -43,8 +43,8 @@ struct ScreenCase {
 };
 
 TEST_F(Units, PositionOneCentresWithoutClamping) {
-    for (ScreenCase c : {ScreenCase{1920, 1080, 520, 180}, {1366, 768, 243, 24}, {1365, 767, 242, 23},
-                         {800, 600, -40, -60}}) {
+    for (ScreenCase c :
+         {ScreenCase{1920, 1080, 520, 180}, {1366, 768, 243, 24}, {1365, 767, 242, 23}, {800, 600, -40, -60}}) {
         HeadlessPlatform p;
         p.set_screen(c.w, c.h);
         tpl::WindowData d = plain_window_data();
@@ -124,14 +124,14 @@ TEST_F(Units, TheDesktopsMoveFollowsThePointerAndReachesNoHandler) {
     WindowLayout s = window(300, 100, d);
     bind(s.own, event::LeftButtonReleased, 0);
     EXPECT_EQ(run(s, {[](HeadlessPlatform& p) { p.press(5, 5); },
-                       [](HeadlessPlatform& p) {
-                           p.move_to(35, 25);
-                           p.release(35, 25);
-                       },
-                       [this](HeadlessPlatform& p) {
-                           EXPECT_EQ(p.window(native())->x, 30);
-                           EXPECT_EQ(p.window(native())->y, 20);
-                       }}),
+                      [](HeadlessPlatform& p) {
+                          p.move_to(35, 25);
+                          p.release(35, 25);
+                      },
+                      [this](HeadlessPlatform& p) {
+                          EXPECT_EQ(p.window(native())->x, 30);
+                          EXPECT_EQ(p.window(native())->y, 20);
+                      }}),
               0);
     EXPECT_EQ(recorder().count(0), 0);
 }
@@ -165,11 +165,11 @@ TEST_F(Units, ReleaseGoesToTheLabelUnderThePointerWithItsClientCoordinates) {
     bind(b, event::LeftButtonReleased, 1);
     s.controls = {{kU1, a}, {kU2, b}};
     EXPECT_EQ(run(s, {[](HeadlessPlatform& p) {
-                  p.set_modifiers(keys::Ctrl | keys::Alt);
-                  p.press(20, 20);
-                  p.release(110, 15);
-                  p.set_modifiers(0);
-              }}),
+                      p.set_modifiers(keys::Ctrl | keys::Alt);
+                      p.press(20, 20);
+                      p.release(110, 15);
+                      p.set_modifiers(0);
+                  }}),
               0);
     ASSERT_EQ(recorder().calls.size(), 1u);
     EXPECT_EQ(recorder().calls[0].slot, 1u);
@@ -188,7 +188,8 @@ protected:
         auto tab = tab_item({0, 0, 300, 200}, {{kU2}, {kU3}});
         bind(tab, event::PageChanging, kResultSlot);
         bind(tab, event::PageChanged, kNoArgsSlot);
-        layout.controls = {{kU1, tab}, {kU2, label_item({10, 10, 20, 20}, kU1)}, {kU3, label_item({10, 10, 20, 20}, kU1)}};
+        layout.controls = {
+            {kU1, tab}, {kU2, label_item({10, 10, 20, 20}, kU1)}, {kU3, label_item({10, 10, 20, 20}, kU1)}};
     }
     static uint64_t current() { return get_property(kWin, kU1, prop::TabCurrentTab); }
     static void select(uint64_t n) { set_property(kWin, kU1, prop::TabCurrentTab, n); }
@@ -198,47 +199,47 @@ protected:
 
 TEST_F(TabSwitch, SamePageRaisesNothingAndOtherPagesSwitchTheirUnits) {
     EXPECT_EQ(run(layout, {[](HeadlessPlatform&) {
-                  EXPECT_TRUE(shown(kU2));
-                  EXPECT_FALSE(shown(kU3));
-                  select(0);
-                  select(7);
-                  EXPECT_TRUE(recorder().calls.empty());
-                  EXPECT_EQ(current(), 0u);
-                  select(1);
-                  EXPECT_EQ(current(), 1u);
-                  EXPECT_FALSE(shown(kU2));
-                  EXPECT_TRUE(shown(kU3));
-                  ASSERT_EQ(recorder().calls.size(), 2u);
-                  EXPECT_EQ(recorder().calls[0].slot, kResultSlot);
-                  EXPECT_EQ(recorder().calls[0].x, 1);  // PageChanging's argument: the new page
-                  EXPECT_EQ(recorder().calls[1].slot, kNoArgsSlot);
-              }}),
+                      EXPECT_TRUE(shown(kU2));
+                      EXPECT_FALSE(shown(kU3));
+                      select(0);
+                      select(7);
+                      EXPECT_TRUE(recorder().calls.empty());
+                      EXPECT_EQ(current(), 0u);
+                      select(1);
+                      EXPECT_EQ(current(), 1u);
+                      EXPECT_FALSE(shown(kU2));
+                      EXPECT_TRUE(shown(kU3));
+                      ASSERT_EQ(recorder().calls.size(), 2u);
+                      EXPECT_EQ(recorder().calls[0].slot, kResultSlot);
+                      EXPECT_EQ(recorder().calls[0].x, 1);  // PageChanging's argument: the new page
+                      EXPECT_EQ(recorder().calls[1].slot, kNoArgsSlot);
+                  }}),
               0);
 }
 
 TEST_F(TabSwitch, RefusedPageChangingKeepsThePage) {
     recorder().refuse[kResultSlot] = true;
     EXPECT_EQ(run(layout, {[](HeadlessPlatform&) {
-                  select(1);
-                  EXPECT_EQ(current(), 0u);
-                  EXPECT_TRUE(shown(kU2));
-                  EXPECT_EQ(recorder().count(kNoArgsSlot), 0);
-              }}),
+                      select(1);
+                      EXPECT_EQ(current(), 0u);
+                      EXPECT_TRUE(shown(kU2));
+                      EXPECT_EQ(recorder().count(kNoArgsSlot), 0);
+                  }}),
               0);
 }
 
 TEST_F(TabSwitch, PagesShowOnlyUnitsWhoseVisibleFlagIsSet) {
     EXPECT_EQ(run(layout, {[](HeadlessPlatform&) {
-                  set_property(kWin, kU2, prop::Visible, 0);
-                  select(1);
-                  select(0);
-                  EXPECT_FALSE(shown(kU2));
-                  select(1);
-                  set_property(kWin, kU2, prop::Visible, 1);  // its page is not current: stays hidden
-                  EXPECT_FALSE(shown(kU2));
-                  select(0);
-                  EXPECT_TRUE(shown(kU2));
-              }}),
+                      set_property(kWin, kU2, prop::Visible, 0);
+                      select(1);
+                      select(0);
+                      EXPECT_FALSE(shown(kU2));
+                      select(1);
+                      set_property(kWin, kU2, prop::Visible, 1);  // its page is not current: stays hidden
+                      EXPECT_FALSE(shown(kU2));
+                      select(0);
+                      EXPECT_TRUE(shown(kU2));
+                  }}),
               0);
 }
 
@@ -253,16 +254,21 @@ TEST_F(Units, FitModeScalesDownTruncatingAndCentres) {
     s.controls = {{kU1, control_item(unit_type::PictureBox, tpl::encode_type_data(d), {0, 0, 862, 168})}};
     EXPECT_EQ(Rect(core::PictureBox::placement(2, 862, 168, 862, 169)), (Rect{3, 0, 856, 167}));
     EXPECT_EQ(run(s, {[this](HeadlessPlatform& p) {
-                  NativeWindow w = native();
-                  struct Px {
-                      int x, y;
-                      uint32_t rgb;
-                  };
-                  for (Px c : {Px{2, 0, 0x0000FF}, {3, 0, 0xFF0000}, {858, 100, 0xFF0000}, {859, 100, 0x0000FF},
-                               {100, 166, 0xFF0000}, {100, 167, 0x0000FF}, {0, 167, 0x0000FF}})
-                      EXPECT_TRUE(near(p.pixel(w, c.x, c.y), c.rgb, 24))
-                          << c.x << "," << c.y << " " << std::hex << p.pixel(w, c.x, c.y);
-              }}),
+                      NativeWindow w = native();
+                      struct Px {
+                          int x, y;
+                          uint32_t rgb;
+                      };
+                      for (Px c : {Px{2, 0, 0x0000FF},
+                                   {3, 0, 0xFF0000},
+                                   {858, 100, 0xFF0000},
+                                   {859, 100, 0x0000FF},
+                                   {100, 166, 0xFF0000},
+                                   {100, 167, 0x0000FF},
+                                   {0, 167, 0x0000FF}})
+                          EXPECT_TRUE(near(p.pixel(w, c.x, c.y), c.rgb, 24))
+                              << c.x << "," << c.y << " " << std::hex << p.pixel(w, c.x, c.y);
+                  }}),
               0);
 }
 
@@ -330,27 +336,35 @@ TEST_F(Hyperlink, ClicksPressesAndReleasesAsTheUserMakesThem) {
     std::vector<Case> cases = {
         {"click on the web box", [](HeadlessPlatform& p) { p.click(50, 20); }, 1, 1, 0},
         {"click on the mail box opens nothing", [](HeadlessPlatform& p) { p.click(200, 20); }, 0, 0, 1},
-        {"press, leave, release outside", [](HeadlessPlatform& p) {
+        {"press, leave, release outside",
+         [](HeadlessPlatform& p) {
              p.move_to(50, 20);
              p.press(50, 20);
              p.move_to(130, 80);
              p.release(130, 80);
-         }, 1, 0, 0},
-        {"leave and come back with the button held", [](HeadlessPlatform& p) {
+         },
+         1, 0, 0},
+        {"leave and come back with the button held",
+         [](HeadlessPlatform& p) {
              p.move_to(50, 20);
              p.press(50, 20);
              p.move_to(130, 80);
              p.move_to(60, 20);
              p.release(60, 20);
-         }, 1, 1, 0},
-        {"double click on the web box", [](HeadlessPlatform& p) {
+         },
+         1, 1, 0},
+        {"double click on the web box",
+         [](HeadlessPlatform& p) {
              p.move_to(50, 20);
              p.double_click(50, 20);
-         }, 1, 2, 0},
-        {"double click on the mail box", [](HeadlessPlatform& p) {
+         },
+         1, 2, 0},
+        {"double click on the mail box",
+         [](HeadlessPlatform& p) {
              p.move_to(200, 20);
              p.double_click(200, 20);
-         }, 0, 0, 2},
+         },
+         0, 0, 2},
     };
     for (const Case& c : cases) {
         HeadlessPlatform p;
@@ -377,18 +391,18 @@ TEST_F(Hyperlink, ClicksPressesAndReleasesAsTheUserMakesThem) {
 
 TEST_F(Hyperlink, HoverTakesTheCaptureAndPaintsInTheHoverColour) {
     EXPECT_EQ(run(layout, {[](HeadlessPlatform& p) { p.move_to(50, 20); },
-                         [this](HeadlessPlatform& p) {
-                             EXPECT_EQ(p.capture(), native());
-                             EXPECT_EQ(p.window(native())->cursor, CursorShape::Hand);
-                             EXPECT_GT(count_colour(native(), 0xFFFF00), 0);
-                             EXPECT_EQ(count_colour(native(), 0xFF0000), 0);
-                             p.move_to(200, 90);
-                         },
-                         [this](HeadlessPlatform& p) {
-                             EXPECT_EQ(p.capture(), 0u);
-                             EXPECT_EQ(count_colour(native(), 0xFFFF00), 0);
-                             EXPECT_GT(count_colour(native(), 0xFF0000), 0);
-                         }}),
+                           [this](HeadlessPlatform& p) {
+                               EXPECT_EQ(p.capture(), native());
+                               EXPECT_EQ(p.window(native())->cursor, CursorShape::Hand);
+                               EXPECT_GT(count_colour(native(), 0xFFFF00), 0);
+                               EXPECT_EQ(count_colour(native(), 0xFF0000), 0);
+                               p.move_to(200, 90);
+                           },
+                           [this](HeadlessPlatform& p) {
+                               EXPECT_EQ(p.capture(), 0u);
+                               EXPECT_EQ(count_colour(native(), 0xFFFF00), 0);
+                               EXPECT_GT(count_colour(native(), 0xFF0000), 0);
+                           }}),
               0);
 }
 

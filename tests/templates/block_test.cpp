@@ -162,12 +162,14 @@ TEST(TemplateBlock, DamagedCountsAndOffsetsAreReadErrors) {
         {"offset leaving a gap", [&](Bytes& b) { set_word(b, kOffsetsAt + 4, word_at(b, kOffsetsAt + 4) + 1); }},
         {"offsets naming one item twice", [&](Bytes& b) { set_word(b, kOffsetsAt + 4, 0); }},
         {"first offset not 0", [&](Bytes& b) { set_word(b, kOffsetsAt, 4); }},
-        {"bytes after the last item", [&](Bytes& b) {
+        {"bytes after the last item",
+         [&](Bytes& b) {
              set_word(b, kBufferSizeAt, buffer_size + 1);
              b.insert(b.begin() + static_cast<ptrdiff_t>(kBufferSizeAt + 4 + buffer_size), 0);
          }},
         {"item too short for its fields", [](Bytes& b) { set_word(b, kItemsAt, 40); }},
-        {"child count past the item", [](Bytes& b) { set_word(b, kItemsAt + 4 + 8 + 16 + 2 + 4 + 16 + 8, 0x40000000); }},
+        {"child count past the item",
+         [](Bytes& b) { set_word(b, kItemsAt + 4 + 8 + 16 + 2 + 4 + 16 + 8, 0x40000000); }},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;

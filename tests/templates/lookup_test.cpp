@@ -25,13 +25,13 @@ Block chain_block() {
     w.unit_ids = {0x06000001, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19};
     w.units = {
         unit_with(kWindowType, 0, {{0, 0}}),
-        unit_with(kLabelType, 0x12, {{-2, 6}}),             // 0x11 -> 0x12
-        unit_with(kLabelType, 0x13, {}),                    // 0x12 -> 0x13
+        unit_with(kLabelType, 0x12, {{-2, 6}}),  // 0x11 -> 0x12
+        unit_with(kLabelType, 0x13, {}),         // 0x12 -> 0x13
         unit_with(kLabelType, 0, {{-2, 1}, {-2, 2}, {0, kNoHandler}}),
-        unit_with(kLabelType, 0x99, {{-2, 3}}),             // a missing unit
-        unit_with(kLabelType, 0x16, {{-2, 4}}),             // a unit of another type
+        unit_with(kLabelType, 0x99, {{-2, 3}}),  // a missing unit
+        unit_with(kLabelType, 0x16, {{-2, 4}}),  // a unit of another type
         unit_with(kPictureButtonType, 0, {{-2, 5}}),
-        unit_with(kLabelType, 0x18, {{-2, 6}}),             // 0x17 <-> 0x18
+        unit_with(kLabelType, 0x18, {{-2, 6}}),  // 0x17 <-> 0x18
         unit_with(kLabelType, 0x17, {{-1, 7}}),
         unit_with(kSilentType, 0, {}),
     };
@@ -137,11 +137,11 @@ TEST(WorkingTemplate, CommonPropertiesLiveInTheCopyUntilRestored) {
         int64_t written, read;
     };
     const Case cases[] = {
-        {prop::Left, -40000, -32627}, {prop::Left, 40000, 32627},  {prop::Left, -5, -5},
-        {prop::Top, -32628, -32627},  {prop::Top, 32627, 32627},   {prop::Width, -1, 0},
-        {prop::Width, 32628, 32627},  {prop::Height, 100, 100},    {prop::Height, INT64_MAX, 32627},
-        {prop::Visible, 0, 0},        {prop::Visible, 7, 1},       {prop::Disabled, 1, 1},
-        {prop::Disabled, 0, 0},       {prop::MousePointer, 14, 14}, {prop::MousePointer, 0, 0},
+        {prop::Left, -40000, -32627},   {prop::Left, 40000, 32627},   {prop::Left, -5, -5},
+        {prop::Top, -32628, -32627},    {prop::Top, 32627, 32627},    {prop::Width, -1, 0},
+        {prop::Width, 32628, 32627},    {prop::Height, 100, 100},     {prop::Height, INT64_MAX, 32627},
+        {prop::Visible, 0, 0},          {prop::Visible, 7, 1},        {prop::Disabled, 1, 1},
+        {prop::Disabled, 0, 0},         {prop::MousePointer, 14, 14}, {prop::MousePointer, 0, 0},
         {prop::MousePointer, 32515, 2},
     };
     for (const Case& c : cases) {

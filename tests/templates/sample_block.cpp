@@ -31,10 +31,10 @@ WindowData sample_window_data() {
     WindowData d;
     d.version = 6;
     uint32_t v = 101;
-    for (uint32_t* w : {&d.border, &d.picture_mode, &d.background_colour, &d.maximize_button, &d.minimize_button,
-                        &d.control_button, &d.position, &d.movable, &d.play_count, &d.enter_moves_focus,
-                        &d.esc_closes, &d.f1_help, &d.help_context, &d.show_in_taskbar, &d.move_freely, &d.shape,
-                        &d.always_on_top, &d.title_active}) {
+    for (uint32_t* w :
+         {&d.border, &d.picture_mode, &d.background_colour, &d.maximize_button, &d.minimize_button, &d.control_button,
+          &d.position, &d.movable, &d.play_count, &d.enter_moves_focus, &d.esc_closes, &d.f1_help, &d.help_context,
+          &d.show_in_taskbar, &d.move_freely, &d.shape, &d.always_on_top, &d.title_active}) {
         *w = v++;
     }
     d.class_name = "KzClass";
@@ -103,8 +103,8 @@ TabControlData sample_tab_control_data() {
     d.tab_list = encode_page_list(sample_page_list());
     uint32_t v = 500;
     for (uint32_t* w : {&d.header_height, &d.prop11, &d.prop12, &d.prop13, &d.prop20, &d.reserved18, &d.reserved20,
-                        &d.page_area_colour, &d.frame_colour, &d.background_colour, &d.reserved24, &d.prop40,
-                        &d.prop41, &d.prop45, &d.prop6, &d.prop39, &d.font_absent, &d.prop54}) {
+                        &d.page_area_colour, &d.frame_colour, &d.background_colour, &d.reserved24, &d.prop40, &d.prop41,
+                        &d.prop45, &d.prop6, &d.prop39, &d.font_absent, &d.prop54}) {
         *w = v++;
     }
     d.header_colours = {1, 2, 3};

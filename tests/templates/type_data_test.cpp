@@ -185,8 +185,10 @@ TEST(TypeData, ShortDataAndHigherVersionsCannotBeRead) {
 
 TEST(TypeData, ImageListsAndFonts) {
     const Bytes mitl9{'M', 'I', 'T', 'L', 0, 0, 0, 0, 1};
-    const std::pair<Bytes, bool> images[] = {
-        {{}, false}, {{'M', 'I', 'T', 'L', 0, 0, 0, 0}, false}, {mitl9, true}, {{'M', 'I', 'T', 'X', 0, 0, 0, 0, 1}, false}};
+    const std::pair<Bytes, bool> images[] = {{{}, false},
+                                             {{'M', 'I', 'T', 'L', 0, 0, 0, 0}, false},
+                                             {mitl9, true},
+                                             {{'M', 'I', 'T', 'X', 0, 0, 0, 0, 1}, false}};
     for (const auto& [bytes, present] : images) EXPECT_EQ(image_list_present(bytes), present) << bytes.size();
     for (size_t size : {0, 1, 59, 61, 92}) EXPECT_FALSE(font_present(Bytes(size, 1))) << size;
     EXPECT_TRUE(font_present(Bytes(60, 1)));
