@@ -2,11 +2,11 @@
 // labels bring a tab page forward by writing CurrentTab, the minimize label
 // writes the window's Position, the close label destroys the window (the
 // runtime carries the destruction out on the next turn of its loop).
-#include "app/identifiers.h"
 #include "app/program.h"
 #include "app/runtime_calls.h"
 #include "assets/constants_layout.h"
 #include "assets/embedded.h"
+#include "blueprint/identifiers.h"
 #include "gallery/page_counters.h"
 
 namespace kz::app {

@@ -8,9 +8,9 @@
 // the last page, and last moves the counter. Out of range, nothing is written.
 #include <optional>
 
-#include "app/identifiers.h"
 #include "app/program.h"
 #include "app/runtime_calls.h"
+#include "blueprint/identifiers.h"
 #include "gallery/page_counters.h"
 #include "gallery/page_table.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/handler_list.h"
+#include "blueprint/handler_list.h"
 #include "runtime/program_header.h"
 
 namespace kz::app {

@@ -5,10 +5,10 @@
 // counters, which start at 0 in static storage.
 #include <cstdint>
 
-#include "app/identifiers.h"
 #include "app/program.h"
 #include "app/runtime_calls.h"
 #include "app/runtime_link.h"
+#include "blueprint/identifiers.h"
 
 namespace kz::app {
 

@@ -6,10 +6,10 @@
 
 #include <iterator>
 
-#include "app/identifiers.h"
 #include "app/program.h"
 #include "assets/constants_layout.h"
 #include "assets/embedded.h"
+#include "blueprint/identifiers.h"
 #include "runtime/core/libraries.h"
 
 namespace kz::app {

@@ -1,7 +1,7 @@
 #include "app/runtime_calls.h"
 
-#include "app/identifiers.h"
 #include "app/runtime_link.h"
+#include "blueprint/identifiers.h"
 
 namespace kz::app {
 

@@ -1,8 +1,11 @@
-// The page table: per gallery its page count, its three picture boxes and the
-// generated segment offsets of its banners, indexed [page - 1][row - 1].
+// The page table: per gallery the generated segment offsets of its banners,
+// indexed [page - 1][row - 1]; the page count is the number of rows the
+// build generated, and the picture boxes come from the gallery table.
 #include "gallery/page_table.h"
 
-#include "app/identifiers.h"
+#include <iterator>
+#include <span>
+
 #include "assets/constants_layout.h"
 #include "assets/embedded.h"
 
@@ -10,40 +13,37 @@ namespace kz::gallery {
 
 namespace {
 
-struct GalleryPages {
-    int32_t pages;
-    const uint32_t* boxes;
-    const uint32_t (*banners)[kRows];
-};
+using BannerRows = std::span<const uint32_t[kRows]>;
 
-const GalleryPages& pages_of(Gallery gallery) {
-    static const GalleryPages hero{8, ids::kHeroBoxes, constants::kHeroBanners};
-    static const GalleryPages skin{17, ids::kSkinBoxes, constants::kSkinBanners};
-    static const GalleryPages other{3, ids::kOtherBoxes, constants::kOtherBanners};
+BannerRows banners_of(Gallery gallery) {
     switch (gallery) {
         case Gallery::Hero:
-            return hero;
+            return constants::kHeroBanners;
         case Gallery::Skin:
-            return skin;
+            return constants::kSkinBanners;
         case Gallery::Other:
             break;
     }
-    return other;
+    return constants::kOtherBanners;
 }
+
+static_assert(static_cast<int>(std::size(constants::kHeroBanners)) == gallery_info(Gallery::Hero).pages);
+static_assert(static_cast<int>(std::size(constants::kSkinBanners)) == gallery_info(Gallery::Skin).pages);
+static_assert(static_cast<int>(std::size(constants::kOtherBanners)) == gallery_info(Gallery::Other).pages);
 
 }  // namespace
 
-int32_t page_count(Gallery gallery) { return pages_of(gallery).pages; }
+int32_t page_count(Gallery gallery) { return static_cast<int32_t>(banners_of(gallery).size()); }
 
 UnitId picture_box(Gallery gallery, int row) {
     if (row < 1 || row > kRows) return 0;
-    return pages_of(gallery).boxes[row - 1];
+    return gallery_info(gallery).box_ids[row - 1];
 }
 
 const uint8_t* banner(Gallery gallery, int32_t page, int row) {
-    const GalleryPages& g = pages_of(gallery);
-    if (page < 1 || page > g.pages || row < 1 || row > kRows) return nullptr;
-    return assets::constant(g.banners[page - 1][row - 1]);
+    const BannerRows rows = banners_of(gallery);
+    if (page < 1 || page > page_count(gallery) || row < 1 || row > kRows) return nullptr;
+    return assets::constant(rows[static_cast<size_t>(page - 1)][row - 1]);
 }
 
 }  // namespace kz::gallery

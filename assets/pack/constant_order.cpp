@@ -7,6 +7,10 @@
 #include <algorithm>
 
 namespace kz::assets {
+
+using gallery::Gallery;
+using gallery::kGalleries;
+using gallery::kRows;
 namespace {
 
 void name_banners(std::vector<Constant>& out, int first_page, int last_page_offset) {

@@ -8,15 +8,15 @@
 
 #include <vector>
 
-#include "assets/windows/galleries.h"
+#include "blueprint/galleries.h"
 
 namespace kz::assets {
 
 struct Constant {
     enum class Kind { ChatAddress, SiteAddress, Banner, ShapePicture } kind = Kind::Banner;
-    Gallery gallery = Gallery::Hero;  // banners only
-    int page = 0;                     // banners only, from 1
-    int row = 0;                      // banners only, 1 to 3
+    gallery::Gallery gallery = gallery::Gallery::Hero;  // banners only
+    int page = 0;                                       // banners only, from 1
+    int row = 0;                                        // banners only, 1 to 3
     bool operator==(const Constant&) const = default;
 };
 

@@ -3,6 +3,9 @@
 #include <sstream>
 
 namespace kz::assets {
+
+using gallery::Gallery;
+using gallery::kRows;
 namespace {
 
 std::string banner_table(const ConstantsSegment& segment, Gallery g, const char* name) {

@@ -4,6 +4,10 @@
 
 namespace kz::assets {
 
+using gallery::Gallery;
+using gallery::kGalleries;
+using gallery::kRows;
+
 std::vector<std::string> PictureSet::file_names() {
     std::vector<std::string> names;
     for (Gallery g : kGalleries)

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "assets/windows/galleries.h"
 #include "assets/windows/template_pictures.h"
+#include "blueprint/galleries.h"
 #include "runtime/template_model.h"
 
 namespace kz::assets {
@@ -19,7 +19,7 @@ public:
     // Reads every file; throws FileError when one is missing.
     static PictureSet load(const std::filesystem::path& directory);
 
-    const tpl::Bytes& banner(Gallery g, int page, int row) const;
+    const tpl::Bytes& banner(gallery::Gallery g, int page, int row) const;
     const tpl::Bytes& shape() const { return file("shape.gif"); }
     TemplatePictures template_pictures() const;
 

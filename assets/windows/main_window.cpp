@@ -6,16 +6,21 @@
 // derived from the list itself rather than written out a second time.
 #include <vector>
 
-#include "app/identifiers.h"
 #include "assets/windows/built_in_texts.h"
-#include "assets/windows/galleries.h"
 #include "assets/windows/gbk.h"
 #include "assets/windows/unit_factory.h"
 #include "assets/windows/windows.h"
+#include "blueprint/galleries.h"
+#include "blueprint/identifiers.h"
 #include "runtime/templates/encoder.h"
 #include "runtime/types.h"
 
 namespace kz::assets {
+
+using gallery::Gallery;
+using gallery::GalleryInfo;
+using gallery::kButtonsPerPage;
+using gallery::kRows;
 namespace {
 
 using app::HandlerIndex;

@@ -1,9 +1,9 @@
 // NoticeWindow: a borderless window tiled with the notice picture and one
 // transparent label over the picture's painted confirm button. It binds no
 // event of its own, so nothing ever refuses its close request.
-#include "app/identifiers.h"
 #include "assets/windows/unit_factory.h"
 #include "assets/windows/windows.h"
+#include "blueprint/identifiers.h"
 #include "runtime/templates/encoder.h"
 #include "runtime/types.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/handler_list.h"
+#include "blueprint/handler_list.h"
 #include "runtime/template_model.h"
 
 namespace kz::assets {

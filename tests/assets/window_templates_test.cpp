@@ -8,10 +8,10 @@
 #include <string>
 #include <tuple>
 
-#include "app/handler_list.h"
-#include "app/identifiers.h"
 #include "assets/constants_layout.h"
 #include "assets/windows/gbk.h"
+#include "blueprint/handler_list.h"
+#include "blueprint/identifiers.h"
 #include "runtime/templates/templates.h"
 #include "runtime/types.h"
 #include "tests/assets/asset_files.h"

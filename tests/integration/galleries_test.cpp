@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/identifiers.h"
+#include "blueprint/identifiers.h"
 #include "runtime/core/colour.h"
 #include "tests/integration/program_run.h"
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "app/identifiers.h"
 #include "app/program.h"
 #include "app/program_header.h"
 #include "assets/embedded.h"
+#include "blueprint/identifiers.h"
 #include "gallery/page_counters.h"
 #include "runtime/core/application.h"
 #include "tests/integration/program_run.h"

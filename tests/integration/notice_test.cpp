@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/identifiers.h"
+#include "blueprint/identifiers.h"
 #include "tests/integration/program_run.h"
 
 namespace kz::itest {

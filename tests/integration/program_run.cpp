@@ -7,11 +7,11 @@
 #include <optional>
 #include <tuple>
 
-#include "app/identifiers.h"
 #include "app/program.h"
 #include "app/program_header.h"
 #include "app/runtime_link.h"
 #include "assets/embedded.h"
+#include "blueprint/identifiers.h"
 #include "gallery/page_counters.h"
 #include "runtime/core/application.h"
 #include "runtime/picture/picture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/identifiers.h"
+#include "blueprint/identifiers.h"
 #include "tests/integration/program_run.h"
 
 namespace kz::itest {

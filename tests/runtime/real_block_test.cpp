@@ -1,14 +1,14 @@
 // The real window template block on the headless desktop, with a test
 // handler table in place of the program's routines (handler words are the
-// positions of app/handler_list.h).
+// positions of blueprint/handler_list.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "app/handler_list.h"
-#include "app/identifiers.h"
+#include "blueprint/handler_list.h"
+#include "blueprint/identifiers.h"
 #include "tests/runtime/harness.h"
 
 namespace kz::test {
