@@ -17,7 +17,7 @@ enum class DataType : uint32_t {
     Omitted = 0,
     Logical = 0x80000002,
     Text = 0x80000004,       // value: address of a NUL-terminated GBK text
-    ByteArray = 0x80000005,  // value: address of the dimension count (1), then length, then bytes
+    ByteArray = 0x80000005,  // value: address of the array's dimension count (runtime/byte_array.h)
     WindowRef = 0x00010001,  // value low: WindowId, value high: the window's own UnitId
 };
 

@@ -4,16 +4,9 @@
 
 #include "assets/windows/built_in_texts.h"
 #include "assets/windows/gbk.h"
+#include "runtime/byte_array.h"
 
 namespace kz::assets {
-namespace {
-
-void put_word(tpl::Bytes& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-}  // namespace
-
 ConstantsSegment ConstantsSegment::build(const PictureSet& pictures) {
     ConstantsSegment segment;
     for (const Constant& c : constants_in_order_of_first_mention()) {
@@ -46,9 +39,7 @@ void ConstantsSegment::add_text(const Constant& constant, const std::string& gbk
 void ConstantsSegment::add_byte_array(const Constant& constant, const tpl::Bytes& bytes) {
     m_items.push_back(constant);
     m_offsets.push_back(static_cast<uint32_t>(m_bytes.size()));
-    put_word(m_bytes, 1);
-    put_word(m_bytes, static_cast<uint32_t>(bytes.size()));
-    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    byte_array::append(m_bytes, bytes);
 }
 
 uint32_t ConstantsSegment::offset_of(const Constant& constant) const {

@@ -1,8 +1,7 @@
 // Laying out the constants segment: the items in order of first mention,
 // back to back with no header, alignment or filler. A text is its GBK bytes
-// and one zero byte; a byte array is the dimension count 1 and the length n
-// as little-endian words, then its n bytes. Each item is referred to by the
-// offset of its first byte.
+// and one zero byte; a byte array is laid out as runtime/byte_array.h says.
+// Each item is referred to by the offset of its first byte.
 #pragma once
 
 #include <cstdint>

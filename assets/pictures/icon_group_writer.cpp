@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "assets/pictures/canvas.h"
+#include "runtime/templates/little_endian.h"
 
 namespace kz::pictures {
 namespace {
@@ -19,9 +20,6 @@ struct Format {
 };
 constexpr Format kFormats[] = {{48, 4}, {32, 4},   {16, 4},  {48, 8},  {32, 8},
                                {16, 8}, {128, 32}, {48, 32}, {32, 32}, {16, 32}};
-
-void le16(std::vector<uint8_t>& out, uint32_t v) { out.push_back(uint8_t(v)), out.push_back(uint8_t(v >> 8)); }
-void le32(std::vector<uint8_t>& out, uint32_t v) { le16(out, v & 0xFFFF), le16(out, v >> 16); }
 
 // `flat`: one blue instead of the gradient, which 16 colours cannot show.
 std::vector<uint32_t> paint_icon(int size, bool flat) {
@@ -118,11 +116,11 @@ void mask_rows(std::vector<uint8_t>& out, const std::vector<uint32_t>& argb, int
 std::vector<uint8_t> encode_dib(const std::vector<uint32_t>& argb, int size, int bits) {
     std::vector<uint32_t> palette = palette_for(bits);
     std::vector<uint8_t> out;
-    le32(out, 40), le32(out, uint32_t(size)), le32(out, uint32_t(size * 2));
-    le16(out, 1), le16(out, uint32_t(bits));
-    le32(out, 0);                              // BI_RGB
-    for (int i = 0; i < 5; ++i) le32(out, 0);  // image size, resolutions, colours used and important
-    for (uint32_t c : palette) le32(out, c);   // RGBQUAD: blue, green, red, 0
+    put_le(out, 40), put_le(out, uint32_t(size)), put_le(out, uint32_t(size * 2));
+    put_le(out, 1, 2), put_le(out, uint32_t(bits), 2);
+    put_le(out, 0);                              // BI_RGB
+    for (int i = 0; i < 5; ++i) put_le(out, 0);  // image size, resolutions, colours used and important
+    for (uint32_t c : palette) put_le(out, c);   // RGBQUAD: blue, green, red, 0
     colour_rows(out, argb, size, bits, palette);
     mask_rows(out, argb, size, bits);
     return out;
@@ -135,14 +133,14 @@ std::vector<uint8_t> build_icon_group() {
     std::vector<std::vector<uint8_t>> images;
     for (const Format& f : kFormats) images.push_back(encode_dib(paint_icon(f.size, f.bits == 4), f.size, f.bits));
     std::vector<uint8_t> out;
-    le16(out, 0), le16(out, 1), le16(out, kCount);
+    put_le(out, 0, 2), put_le(out, 1, 2), put_le(out, kCount, 2);
     uint32_t offset = uint32_t(6 + 16 * kCount);
     for (size_t i = 0; i < kCount; ++i) {
         const Format& f = kFormats[i];
         out.push_back(uint8_t(f.size)), out.push_back(uint8_t(f.size));
         out.push_back(f.bits == 4 ? 16 : 0), out.push_back(0);
-        le16(out, 1), le16(out, uint32_t(f.bits));
-        le32(out, uint32_t(images[i].size())), le32(out, offset);
+        put_le(out, 1, 2), put_le(out, uint32_t(f.bits), 2);
+        put_le(out, uint32_t(images[i].size())), put_le(out, offset);
         offset += uint32_t(images[i].size());
     }
     for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());

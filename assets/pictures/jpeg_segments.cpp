@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "runtime/templates/little_endian.h"
+
 namespace kz::pictures {
 namespace {
 
@@ -17,8 +19,6 @@ void put_text(std::vector<uint8_t>& out, const char* text, bool with_nul) {
 }
 void be16(std::vector<uint8_t>& out, uint32_t v) { out.push_back(uint8_t(v >> 8)), out.push_back(uint8_t(v)); }
 void be32(std::vector<uint8_t>& out, uint32_t v) { be16(out, v >> 16), be16(out, v & 0xFFFF); }
-void le16(std::vector<uint8_t>& out, uint32_t v) { out.push_back(uint8_t(v)), out.push_back(uint8_t(v >> 8)); }
-void le32(std::vector<uint8_t>& out, uint32_t v) { le16(out, v & 0xFFFF), le16(out, v >> 16); }
 void set_be32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (24 - 8 * i));
 }
@@ -74,10 +74,11 @@ std::vector<uint8_t> exif_segment() {
     std::vector<uint8_t> s;
     put_bytes(s, "Exif\0\0", 6);
     put_bytes(s, "II*\0", 4);
-    le32(s, 8);                                                       // first IFD right after the header
-    le16(s, 1);                                                       // one entry
-    le16(s, 0x0112), le16(s, 3), le32(s, 1), le16(s, 1), le16(s, 0);  // Orientation, SHORT, 1, top-left
-    le32(s, 0);                                                       // no next IFD
+    put_le(s, 8);     // first IFD right after the header
+    put_le(s, 1, 2);  // one entry
+    put_le(s, 0x0112, 2), put_le(s, 3, 2), put_le(s, 1), put_le(s, 1, 2),
+        put_le(s, 0, 2);  // Orientation, SHORT, 1, top-left
+    put_le(s, 0);         // no next IFD
     return s;
 }
 

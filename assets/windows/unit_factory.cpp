@@ -6,16 +6,9 @@
 #include <stdexcept>
 
 #include "assets/windows/gbk.h"
+#include "runtime/templates/little_endian.h"
 
 namespace kz::assets {
-namespace {
-
-void put_word(tpl::Bytes& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-}  // namespace
-
 tpl::UnitItem make_unit(uint32_t control_type, std::string_view name, Rect rect, uint32_t container, int32_t pointer) {
     tpl::UnitItem unit;
     unit.control_type = control_type;
@@ -37,7 +30,7 @@ void bind(tpl::UnitItem& unit, int32_t event, app::HandlerIndex handler) {
 
 tpl::Bytes pointer_array(int32_t kind) {
     tpl::Bytes out;
-    put_word(out, static_cast<uint32_t>(kind));
+    put_le(out, static_cast<uint32_t>(kind));
     return out;
 }
 
@@ -46,7 +39,7 @@ tpl::Bytes encode_logfont(const LogFont& font) {
     if (font.face.size() >= kFaceSize) throw std::invalid_argument("font face name too long: " + font.face);
     tpl::Bytes out;
     for (int32_t v : {font.height, font.width, font.escapement, font.orientation, font.weight})
-        put_word(out, static_cast<uint32_t>(v));
+        put_le(out, static_cast<uint32_t>(v));
     for (uint8_t b : {font.italic, font.underline, font.strike_out, font.charset, font.out_precision,
                       font.clip_precision, font.quality, font.pitch_and_family})
         out.push_back(b);

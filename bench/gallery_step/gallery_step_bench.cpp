@@ -6,12 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "blueprint/identifiers.h"
+#include "runtime/byte_array.h"
 #include "runtime/core/live_window.h"
 #include "runtime/core/property_access.h"
 #include "runtime/core/runtime.h"
@@ -22,9 +23,9 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr uint32_t kWindow = 0x52010003, kOwn = 0x06010002;
-constexpr uint32_t kTab = 0x16010014;
-constexpr uint32_t kBoxes[3] = {0x16010115, 0x16010116, 0x16010117};
+constexpr uint32_t kWindow = kz::ids::kMainWindow, kOwn = kz::ids::kMainWindowUnit;
+constexpr uint32_t kTab = kz::ids::kTabControl;
+constexpr const uint32_t (&kBoxes)[3] = kz::ids::kSkinBoxes;
 
 Bytes read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,11 +40,8 @@ std::vector<Bytes> skin_banners() {
 }
 
 Bytes as_constant(const Bytes& file) {
-    Bytes out(8 + file.size());
-    int32_t one = 1, length = static_cast<int32_t>(file.size());
-    std::memcpy(out.data(), &one, 4);
-    std::memcpy(out.data() + 4, &length, 4);
-    std::memcpy(out.data() + 8, file.data(), file.size());
+    Bytes out;
+    kz::byte_array::append(out, file);
     return out;
 }
 

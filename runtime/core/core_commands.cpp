@@ -1,9 +1,9 @@
 // The commands of the runtime's support libraries.
 #include "runtime/core/core_commands.h"
 
-#include <cstring>
 #include <span>
 
+#include "runtime/byte_array.h"
 #include "runtime/core/colour.h"
 #include "runtime/core/runtime.h"
 #include "runtime/picture/picture_shape.h"
@@ -19,14 +19,8 @@ const TypedValue& arg(int32_t argc, const TypedValue* args, int32_t i) { return 
 
 bool logical_arg(const TypedValue& v) { return v.type != DataType::Omitted && v.value != 0; }
 
-// A ByteArray value: the address of its dimension count; length at +4, bytes at +8.
 std::span<const uint8_t> byte_array_bytes(const TypedValue& v) {
-    const auto* array = v.pointer<const uint8_t>();
-    if (!array) return {};
-    int32_t length = 0;
-    std::memcpy(&length, array + 4, sizeof length);
-    if (length <= 0) return {};
-    return {array + 8, static_cast<size_t>(length)};
+    return byte_array::contents(v.pointer<const uint8_t>());
 }
 
 }  // namespace

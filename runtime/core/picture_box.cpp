@@ -2,8 +2,8 @@
 #include "runtime/core/picture_box.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "runtime/byte_array.h"
 #include "runtime/core/colour.h"
 #include "runtime/core/live_window.h"
 
@@ -85,16 +85,8 @@ uint64_t PictureBox::get_own(int32_t number) {
 void PictureBox::set_own(int32_t number, uint64_t value) {
     switch (number) {
         case own::Picture: {
-            // The value is the address of a byte array: a dimension count, a
-            // 32-bit length, then the bytes. The array itself is never written.
-            const auto* array = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(value));
-            int32_t length = 0;
-            if (array) std::memcpy(&length, array + 4, sizeof length);
-            if (!array || length <= 0) {
-                set_picture({});
-            } else {
-                set_picture({array + 8, static_cast<size_t>(length)});
-            }
+            // The value is the address of a ByteArray.
+            set_picture(byte_array::contents(reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(value))));
             break;
         }
         case own::BackgroundColour:

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "runtime/templates/little_endian.h"
+
 namespace kz {
 namespace {
 
@@ -12,11 +14,6 @@ constexpr size_t kDirectorySize = 6;
 constexpr size_t kEntrySize = 16;
 constexpr size_t kInfoHeaderSize = 40;
 constexpr int kMaxIconSize = 256;
-
-uint32_t le16(std::span<const uint8_t> b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t le32(std::span<const uint8_t> b, size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
-}
 
 struct DibLayout {
     int size = 0;
@@ -41,12 +38,12 @@ bool is_png(std::span<const uint8_t> image) {
 // Works out where the parts of one DIB image lie; nullopt for a kind not read.
 std::optional<DibLayout> lay_out_dib(std::span<const uint8_t> image) {
     if (image.size() < kInfoHeaderSize) return std::nullopt;
-    uint32_t header_size = le32(image, 0);
-    int32_t width = int32_t(le32(image, 4));
-    int32_t height = int32_t(le32(image, 8));
-    uint32_t bits = le16(image, 14);
-    uint32_t compression = le32(image, 16);
-    uint32_t colours_used = le32(image, 32);
+    uint32_t header_size = get_le(image, 0);
+    int32_t width = int32_t(get_le(image, 4));
+    int32_t height = int32_t(get_le(image, 8));
+    uint32_t bits = get_le(image, 14, 2);
+    uint32_t compression = get_le(image, 16);
+    uint32_t colours_used = get_le(image, 32);
     if (header_size < kInfoHeaderSize || header_size > image.size()) return std::nullopt;
     if (width <= 0 || width > kMaxIconSize || height != 2 * width) return std::nullopt;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
@@ -87,7 +84,7 @@ uint32_t colour_at(std::span<const uint8_t> image, const DibLayout& d, size_t ro
             return 0xFF000000 | (image[at + 2] << 16) | (image[at + 1] << 8) | image[at];
         }
         default:
-            return le32(image, row + size_t(x) * 4);
+            return get_le(image, row + size_t(x) * 4);
     }
 }
 
@@ -121,14 +118,14 @@ IconImage decode_dib(std::span<const uint8_t> image, const DibLayout& d) {
 }  // namespace
 
 std::vector<IconImage> read_icon_group(std::span<const uint8_t> ico) {
-    if (ico.size() < kDirectorySize || le16(ico, 0) != 0 || le16(ico, 2) != 1) return {};
-    size_t count = le16(ico, 4);
+    if (ico.size() < kDirectorySize || get_le(ico, 0, 2) != 0 || get_le(ico, 2, 2) != 1) return {};
+    size_t count = get_le(ico, 4, 2);
     if (count == 0 || ico.size() < kDirectorySize + count * kEntrySize) return {};
     std::vector<IconImage> images;
     for (size_t i = 0; i < count; ++i) {
         size_t entry = kDirectorySize + i * kEntrySize;
-        uint64_t length = le32(ico, entry + 8);
-        uint64_t offset = le32(ico, entry + 12);
+        uint64_t length = get_le(ico, entry + 8);
+        uint64_t offset = get_le(ico, entry + 12);
         if (length == 0 || offset + length > ico.size()) return {};
         std::span<const uint8_t> image = ico.subspan(size_t(offset), size_t(length));
         if (is_png(image)) continue;

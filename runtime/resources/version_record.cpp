@@ -4,6 +4,8 @@
 // UTF-16LE here.
 #include "runtime/resources/version_record.h"
 
+#include "runtime/templates/little_endian.h"
+
 namespace kz {
 namespace {
 
@@ -68,30 +70,28 @@ std::string to_utf8(const std::u16string& utf16) {
     return out;
 }
 
-void put16(std::vector<uint8_t>& out, uint32_t v) { out.push_back(uint8_t(v)), out.push_back(uint8_t(v >> 8)); }
-void put32(std::vector<uint8_t>& out, uint32_t v) { put16(out, v & 0xFFFF), put16(out, v >> 16); }
 void pad4(std::vector<uint8_t>& out) {
     while (out.size() % 4) out.push_back(0);
 }
 
 void put_text(std::vector<uint8_t>& out, const std::u16string& text) {
-    for (char16_t c : text) put16(out, c);
-    put16(out, 0);
+    for (char16_t c : text) put_le(out, c, 2);
+    put_le(out, 0, 2);
 }
 
 // Appends one node at a four-byte boundary of `out`, which starts the record.
 void write_node(std::vector<uint8_t>& out, const Node& node) {
     pad4(out);
     size_t start = out.size();
-    put16(out, 0);
-    put16(out, uint32_t(node.type == kText ? node.value.size() / 2 : node.value.size()));
-    put16(out, node.type);
+    put_le(out, 0, 2);
+    put_le(out, uint32_t(node.type == kText ? node.value.size() / 2 : node.value.size()), 2);
+    put_le(out, node.type, 2);
     put_text(out, node.key);
     pad4(out);
     out.insert(out.end(), node.value.begin(), node.value.end());
     for (const Node& child : node.children) write_node(out, child);
     size_t length = out.size() - start;
-    out[start] = uint8_t(length), out[start + 1] = uint8_t(length >> 8);
+    set_le(out, start, uint32_t(length), 2);
 }
 
 Node text_node(const std::string& key, const std::string& text) {
@@ -109,13 +109,13 @@ Node root_node(const VersionRecord& r) {
     for (uint32_t word :
          {kFixedFileInfoSignature, 0x00010000u, high(r.file_version), low(r.file_version), high(r.product_version),
           low(r.product_version), 0x3Fu, r.file_flags, r.file_os, r.file_type, 0u, 0u, 0u})
-        put32(root.value, word);
+        put_le(root.value, word);
     Node table{to_utf16(r.string_table_key), kText, {}, {}};
     for (const auto& [key, text] : r.strings) table.children.push_back(text_node(key, text));
     root.children.push_back(Node{u"StringFileInfo", kText, {}, {std::move(table)}});
     Node translation{u"Translation", kBinary, {}, {}};
     for (auto [language, code_page] : r.translations)
-        put16(translation.value, language), put16(translation.value, code_page);
+        put_le(translation.value, language, 2), put_le(translation.value, code_page, 2);
     root.children.push_back(Node{u"VarFileInfo", kText, {}, {std::move(translation)}});
     return root;
 }
@@ -152,7 +152,7 @@ public:
     }
 
 private:
-    size_t u16(size_t at) const { return m_bytes[at] | (m_bytes[at + 1] << 8); }
+    size_t u16(size_t at) const { return get_le(m_bytes, at, 2); }
     static size_t align(size_t at) { return (at + 3) & ~size_t(3); }
     std::span<const uint8_t> m_bytes;
 };

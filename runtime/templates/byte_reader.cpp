@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/templates/little_endian.h"
+
 namespace kz::tpl {
 
 void ByteReader::fail() { throw TemplateReadError("template data ends early or is damaged"); }
@@ -13,11 +15,7 @@ std::span<const uint8_t> ByteReader::take(size_t n) {
     return out;
 }
 
-void ByteReader::word(uint32_t& v) {
-    std::span<const uint8_t> b = take(4);
-    v = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-        static_cast<uint32_t>(b[3]) << 24;
-}
+void ByteReader::word(uint32_t& v) { v = get_le(take(4), 0); }
 
 void ByteReader::sword(int32_t& v) {
     uint32_t w = 0;

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/templates/little_endian.h"
+
 namespace kz::tpl {
 
-void ByteWriter::word(uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) m_out.push_back(static_cast<uint8_t>(v >> shift));
-}
+void ByteWriter::word(uint32_t v) { put_le(m_out, v); }
 
 uint32_t ByteWriter::checked_size(size_t n) {
     if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw std::invalid_argument("field too large");

@@ -3,6 +3,7 @@
 // entry back as it was read, so a window loaded again starts afresh.
 #include <algorithm>
 
+#include "runtime/templates/little_endian.h"
 #include "runtime/templates/templates.h"
 
 namespace kz::tpl {
@@ -34,9 +35,9 @@ int64_t pointer_position(const Bytes& array) {
 }
 
 Bytes pointer_array(int32_t number) {
-    const auto n = static_cast<uint32_t>(number);
-    return {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
-            static_cast<uint8_t>(n >> 24)};
+    Bytes out;
+    put_le(out, static_cast<uint32_t>(number));
+    return out;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/templates/little_endian.h"
+
 namespace kz::assets::test {
 
 using Bytes = std::vector<uint8_t>;
@@ -28,10 +30,5 @@ inline const Bytes& templates_file() {
 }
 
 inline Bytes picture_file(const std::string& name) { return read_bytes(KZ_BLOCK_PICTURE_DIR "/" + name); }
-
-inline uint32_t word_at(const Bytes& bytes, size_t offset) {
-    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
-           uint32_t(bytes[offset + 3]) << 24;
-}
 
 }  // namespace kz::assets::test

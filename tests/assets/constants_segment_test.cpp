@@ -32,8 +32,8 @@ std::vector<Item> walk(const Bytes& seg) {
         at = end + 1;
     }
     while (at + 8 <= seg.size()) {
-        if (word_at(seg, at) != 1) break;
-        const uint32_t n = word_at(seg, at + 4);
+        if (get_le(seg, at) != 1) break;
+        const uint32_t n = get_le(seg, at + 4);
         if (at + 8 + n > seg.size()) break;
         items.push_back({uint32_t(at), false, {}, Bytes(seg.begin() + long(at + 8), seg.begin() + long(at + 8 + n))});
         at += 8 + n;
@@ -132,7 +132,7 @@ TEST(ConstantsSegment, EveryItemIsReferredToOnceAndNoTwoPicturesAreEqual) {
 
 Bytes array_at(uint32_t offset) {
     const Bytes& seg = constants_file();
-    const uint32_t n = word_at(seg, offset + 4);
+    const uint32_t n = get_le(seg, offset + 4);
     return Bytes(seg.begin() + long(offset + 8), seg.begin() + long(offset + 8 + n));
 }
 

@@ -36,7 +36,7 @@ const tpl::UnitItem& unit(const tpl::WindowEntry& w, uint32_t id) {
 
 Bytes constant_array(uint32_t offset) {
     const Bytes& seg = constants_file();
-    const uint32_t n = word_at(seg, offset + 4);
+    const uint32_t n = get_le(seg, offset + 4);
     return Bytes(seg.begin() + long(offset + 8), seg.begin() + long(offset + 8 + n));
 }
 
@@ -161,7 +161,7 @@ TEST(WindowTemplates, HandPointerOnButtonsLabelsButTheNoticeTextAndTheRecordsLin
                 w->unit_ids[i] != ids::kNoticeTextLabel;
             const uint32_t kind = hand ? 32649u : 0u;
             ASSERT_EQ(u.mouse_pointer.size(), 4u) << u.name;
-            EXPECT_EQ(word_at(u.mouse_pointer, 0), kind) << u.name;
+            EXPECT_EQ(get_le(u.mouse_pointer, 0), kind) << u.name;
             hands += hand;
         }
     EXPECT_EQ(hands, 45u + 10u + 1u);

@@ -6,16 +6,11 @@
 
 #include <cstring>
 
+#include "runtime/templates/little_endian.h"
 #include "tests/pictures/picture_files.h"
 
 namespace kz::test {
 namespace {
-
-uint32_t le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
-void set_le32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
 
 struct Expected {
     int size, bits;
@@ -26,25 +21,25 @@ constexpr Expected kImages[] = {{48, 4}, {32, 4},   {16, 4},  {48, 8},  {32, 8},
 TEST(IconGroup, TenBitmapImagesWithMasksInOrder) {
     std::vector<uint8_t> ico = read_picture_file("DEFAULT_ICON.ico");
     ASSERT_GE(ico.size(), 6u + 160u);
-    EXPECT_EQ(le16(ico, 0), 0u);
-    EXPECT_EQ(le16(ico, 2), 1u) << "icon, not cursor";
-    ASSERT_EQ(le16(ico, 4), 10u);
+    EXPECT_EQ(get_le(ico, 0, 2), 0u);
+    EXPECT_EQ(get_le(ico, 2, 2), 1u) << "icon, not cursor";
+    ASSERT_EQ(get_le(ico, 4, 2), 10u);
     for (int i = 0; i < 10; ++i) {
         size_t e = 6 + 16 * i;
         const Expected& x = kImages[i];
         EXPECT_EQ(ico[e], x.size) << i;
         EXPECT_EQ(ico[e + 1], x.size) << i;
         EXPECT_EQ(ico[e + 2], x.bits == 4 ? 16 : 0) << i;
-        EXPECT_EQ(le16(ico, e + 4), 1u) << i;
-        EXPECT_EQ(le16(ico, e + 6), uint32_t(x.bits)) << i;
-        uint32_t length = le32(ico, e + 8), offset = le32(ico, e + 12);
+        EXPECT_EQ(get_le(ico, e + 4, 2), 1u) << i;
+        EXPECT_EQ(get_le(ico, e + 6, 2), uint32_t(x.bits)) << i;
+        uint32_t length = get_le(ico, e + 8), offset = get_le(ico, e + 12);
         ASSERT_LE(uint64_t(offset) + length, ico.size()) << i;
         EXPECT_NE(ico[offset], 0x89) << i << ": not PNG";
-        EXPECT_EQ(le32(ico, offset), 40u) << i << ": BITMAPINFOHEADER";
-        EXPECT_EQ(le32(ico, offset + 4), uint32_t(x.size));
-        EXPECT_EQ(le32(ico, offset + 8), uint32_t(2 * x.size)) << "colour rows and mask rows";
-        EXPECT_EQ(le16(ico, offset + 14), uint32_t(x.bits));
-        EXPECT_EQ(le32(ico, offset + 16), 0u) << "uncompressed";
+        EXPECT_EQ(get_le(ico, offset), 40u) << i << ": BITMAPINFOHEADER";
+        EXPECT_EQ(get_le(ico, offset + 4), uint32_t(x.size));
+        EXPECT_EQ(get_le(ico, offset + 8), uint32_t(2 * x.size)) << "colour rows and mask rows";
+        EXPECT_EQ(get_le(ico, offset + 14, 2), uint32_t(x.bits));
+        EXPECT_EQ(get_le(ico, offset + 16), 0u) << "uncompressed";
         size_t palette = x.bits <= 8 ? (size_t(1) << x.bits) * 4 : 0;
         size_t colour = (size_t(x.size) * x.bits + 31) / 32 * 4 * x.size;
         size_t mask = (size_t(x.size) + 31) / 32 * 4 * x.size;
@@ -78,7 +73,7 @@ TEST(IconGroup, ReaderGivesTheImagesWithTransparentCornersAndSoftEdgesAt32Bits) 
 // A 2 x 2 DIB at `bits` per pixel whose bottom-right pixel is masked.
 std::vector<uint8_t> tiny_dib(int bits) {
     std::vector<uint8_t> dib(40, 0);
-    set_le32(dib, 0, 40), set_le32(dib, 4, 2), set_le32(dib, 8, 4);
+    set_le(dib, 0, 40), set_le(dib, 4, 2), set_le(dib, 8, 4);
     dib[12] = 1, dib[14] = uint8_t(bits);
     if (bits == 8) {
         for (int i = 0; i < 256; ++i) dib.insert(dib.end(), {uint8_t(i), 0, 0, 0});
@@ -97,7 +92,7 @@ std::vector<uint8_t> icon_file(const std::vector<std::vector<uint8_t>>& dibs) {
         size_t e = ico.size();
         ico.resize(e + 16);
         ico[e] = ico[e + 1] = 2, ico[e + 4] = 1, ico[e + 6] = dib[14];
-        set_le32(ico, e + 8, uint32_t(dib.size())), set_le32(ico, e + 12, offset);
+        set_le(ico, e + 8, uint32_t(dib.size())), set_le(ico, e + 12, offset);
         offset += uint32_t(dib.size());
     }
     for (const auto& dib : dibs) ico.insert(ico.end(), dib.begin(), dib.end());
@@ -134,7 +129,7 @@ TEST(IconGroupReader, BrokenDirectoriesGiveNoImages) {
         if (c.word)
             bad[c.at] = uint8_t(c.value), bad[c.at + 1] = uint8_t(c.value >> 8);
         else
-            set_le32(bad, c.at, c.value);
+            set_le(bad, c.at, c.value);
         EXPECT_TRUE(read_icon_group(bad).empty()) << c.what;
     }
     EXPECT_TRUE(read_icon_group({}).empty());
@@ -153,7 +148,7 @@ TEST(IconGroupReader, EntriesOfKindsNotReadArePassedOver) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> odd = tiny_dib(8);
-        set_le32(odd, c.at, c.value);
+        set_le(odd, c.at, c.value);
         if (c.at == 14) odd[16] = odd[17] = 0;
         std::vector<IconImage> images = read_icon_group(icon_file({odd, tiny_dib(32)}));
         ASSERT_EQ(images.size(), 1u) << c.what;

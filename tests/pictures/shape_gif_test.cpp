@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/templates/little_endian.h"
 #include "tests/pictures/picture_files.h"
 
 namespace kz::test {
 namespace {
-
-int le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
 
 struct ColourEntry {
     int r, g, b;
@@ -27,8 +26,8 @@ TEST(ShapeGif, HeaderScreenAndColourTable) {
     std::vector<uint8_t> gif = read_picture_file("shape.gif");
     ASSERT_GT(gif.size(), 13u + 96u);
     EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF89a");
-    EXPECT_EQ(le16(gif, 6), 880);
-    EXPECT_EQ(le16(gif, 8), 720);
+    EXPECT_EQ(get_le(gif, 6, 2), 880u);
+    EXPECT_EQ(get_le(gif, 8, 2), 720u);
     EXPECT_EQ(gif[10], 0x80 | 4 << 4 | 4) << "global table, 5-bit colour resolution, not sorted, 32 entries";
     EXPECT_EQ(gif[11], 0) << "background index";
     EXPECT_EQ(gif[12], 0) << "aspect";
@@ -58,7 +57,7 @@ TEST(ShapeGif, OneControlExtensionOneImageThenTheTrailer) {
             ++control_extensions;
             ASSERT_EQ(gif[at + 2], 4);
             EXPECT_EQ(gif[at + 3], 0x01) << "transparent flag only: no disposal, no user input";
-            EXPECT_EQ(le16(gif, at + 4), 0) << "delay";
+            EXPECT_EQ(get_le(gif, at + 4, 2), 0u) << "delay";
             EXPECT_EQ(gif[at + 6], 24) << "transparent index";
         } else {
             ++other_extensions;
@@ -70,10 +69,10 @@ TEST(ShapeGif, OneControlExtensionOneImageThenTheTrailer) {
     ASSERT_LT(at + 11, gif.size());
     ASSERT_EQ(gif[at], 0x2C);
     ++images;
-    EXPECT_EQ(le16(gif, at + 1), 0);
-    EXPECT_EQ(le16(gif, at + 3), 0);
-    EXPECT_EQ(le16(gif, at + 5), 880);
-    EXPECT_EQ(le16(gif, at + 7), 720);
+    EXPECT_EQ(get_le(gif, at + 1, 2), 0u);
+    EXPECT_EQ(get_le(gif, at + 3, 2), 0u);
+    EXPECT_EQ(get_le(gif, at + 5, 2), 880u);
+    EXPECT_EQ(get_le(gif, at + 7, 2), 720u);
     EXPECT_EQ(gif[at + 9], 0) << "no local table, not interlaced";
     EXPECT_EQ(gif[at + 10], 5) << "LZW minimum code size";
     at += 11;

@@ -7,6 +7,7 @@
 
 #include "runtime/core/libraries.h"
 #include "runtime/templates/encoder.h"
+#include "runtime/templates/little_endian.h"
 #include "tests/picture/picture_fixtures.h"
 
 namespace kz::test {
@@ -244,20 +245,6 @@ std::vector<uint8_t> solid_jpeg(int w, int h, uint32_t rgb) {
     return make_jpeg(w, h, [rgb](int, int) { return rgb; });
 }
 
-namespace {
-
-void put_le16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void put_le32(std::vector<uint8_t>& out, uint32_t v) {
-    put_le16(out, v & 0xFFFF);
-    put_le16(out, v >> 16);
-}
-
-}  // namespace
-
 std::vector<uint8_t> make_gif(int w, int h, const std::vector<uint32_t>& palette,
                               const std::function<int(int, int)>& index_at) {
     GifImageSpec spec;
@@ -274,31 +261,31 @@ std::vector<uint8_t> make_ico(const std::vector<int>& sizes, uint32_t argb) {
     std::vector<std::vector<uint8_t>> images;
     for (int n : sizes) {
         std::vector<uint8_t> dib;
-        put_le32(dib, 40);
-        put_le32(dib, static_cast<uint32_t>(n));
-        put_le32(dib, static_cast<uint32_t>(n * 2));  // colour rows and mask rows
-        put_le16(dib, 1);
-        put_le16(dib, 32);
-        for (int i = 0; i < 6; ++i) put_le32(dib, 0);
-        for (int i = 0; i < n * n; ++i) put_le32(dib, argb);
+        put_le(dib, 40);
+        put_le(dib, static_cast<uint32_t>(n));
+        put_le(dib, static_cast<uint32_t>(n * 2));  // colour rows and mask rows
+        put_le(dib, 1, 2);
+        put_le(dib, 32, 2);
+        for (int i = 0; i < 6; ++i) put_le(dib, 0);
+        for (int i = 0; i < n * n; ++i) put_le(dib, argb);
         int mask_row = ((n + 31) / 32) * 4;
         dib.insert(dib.end(), static_cast<size_t>(mask_row * n), 0);
         images.push_back(std::move(dib));
     }
     std::vector<uint8_t> ico;
-    put_le16(ico, 0);
-    put_le16(ico, 1);
-    put_le16(ico, static_cast<uint32_t>(sizes.size()));
+    put_le(ico, 0, 2);
+    put_le(ico, 1, 2);
+    put_le(ico, static_cast<uint32_t>(sizes.size()), 2);
     uint32_t offset = 6 + 16 * static_cast<uint32_t>(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
         ico.push_back(static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]));
         ico.push_back(static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]));
         ico.push_back(0);
         ico.push_back(0);
-        put_le16(ico, 1);
-        put_le16(ico, 32);
-        put_le32(ico, static_cast<uint32_t>(images[i].size()));
-        put_le32(ico, offset);
+        put_le(ico, 1, 2);
+        put_le(ico, 32, 2);
+        put_le(ico, static_cast<uint32_t>(images[i].size()));
+        put_le(ico, offset);
         offset += static_cast<uint32_t>(images[i].size());
     }
     for (const auto& image : images) ico.insert(ico.end(), image.begin(), image.end());

@@ -38,40 +38,40 @@ TEST(TemplateBlock, SizeZeroGivesNoWindows) { EXPECT_TRUE(read_block({}).windows
 // written with no bytes after it.
 Bytes hand_written_block(int32_t text_count = 2, int32_t pointer_count = 4) {
     Bytes body;
-    put_word(body, kLabelType);
-    put_word(body, 0x16010009);  // event-table source
+    put_le(body, kLabelType);
+    put_le(body, 0x16010009);  // event-table source
     body.insert(body.end(), 16, 0);
     for (char c : std::string("nm")) body.push_back(static_cast<uint8_t>(c));
     body.push_back(0);
     body.push_back(0);  // second name
-    for (uint32_t w : {0u, 0xFFFFFFF6u, 20u, 30u, 40u, 0u, 0x16010014u}) put_word(body, w);
-    put_word(body, 2);  // K
-    put_word(body, 0x16010015);
-    put_word(body, 0);
-    put_word(body, static_cast<uint32_t>(pointer_count));
-    if (pointer_count == 4) put_word(body, 32649);
+    for (uint32_t w : {0u, 0xFFFFFFF6u, 20u, 30u, 40u, 0u, 0x16010014u}) put_le(body, w);
+    put_le(body, 2);  // K
+    put_le(body, 0x16010015);
+    put_le(body, 0);
+    put_le(body, static_cast<uint32_t>(pointer_count));
+    if (pointer_count == 4) put_le(body, 32649);
     body.push_back('t');
     body.push_back(0);
-    for (uint32_t w : {0u, 5u, 0xFFFFFFFFu, 1u, 0xFFFFFFFEu, 7u}) put_word(body, w);  // 13..16
+    for (uint32_t w : {0u, 5u, 0xFFFFFFFFu, 1u, 0xFFFFFFFEu, 7u}) put_le(body, w);  // 13..16
     body.insert(body.end(), 20, 0);
     body.push_back('T');
     body.push_back('D');
 
     Bytes buffer;
-    put_word(buffer, 0x06010002);
-    put_word(buffer, 0);  // offset
-    put_word(buffer, static_cast<uint32_t>(body.size()));
+    put_le(buffer, 0x06010002);
+    put_le(buffer, 0);  // offset
+    put_le(buffer, static_cast<uint32_t>(body.size()));
     buffer.insert(buffer.end(), body.begin(), body.end());
 
     Bytes block;
-    for (uint32_t w : {8u, 0x52010003u, 0u, 0x11u, 0x19010004u, 0u}) put_word(block, w);
-    put_word(block, static_cast<uint32_t>(text_count));
+    for (uint32_t w : {8u, 0x52010003u, 0u, 0x11u, 0x19010004u, 0u}) put_le(block, w);
+    put_le(block, static_cast<uint32_t>(text_count));
     if (text_count == 2) {
         block.push_back('a');
         block.push_back('b');
     }
-    put_word(block, 1);
-    put_word(block, static_cast<uint32_t>(buffer.size()));
+    put_le(block, 1);
+    put_le(block, static_cast<uint32_t>(buffer.size()));
     block.insert(block.end(), buffer.begin(), buffer.end());
     return block;
 }
@@ -137,39 +137,34 @@ constexpr size_t kBufferSizeAt = kUnitCountAt + 4;
 constexpr size_t kOffsetsAt = kBufferSizeAt + 4 + 4 * kUnitCount;
 constexpr size_t kItemsAt = kOffsetsAt + 4 * kUnitCount;
 
-void set_word(Bytes& b, size_t pos, uint32_t w) {
-    for (int i = 0; i < 4; ++i) b[pos + static_cast<size_t>(i)] = static_cast<uint8_t>(w >> (8 * i));
-}
-
 TEST(TemplateBlock, DamagedCountsAndOffsetsAreReadErrors) {
     const Bytes good = encode_block(sample_block());
-    ASSERT_EQ(word_at(good, kUnitCountAt), kUnitCount);
-    ASSERT_EQ(word_at(good, kOffsetsAt), 0u);
-    const uint32_t buffer_size = word_at(good, kBufferSizeAt);
+    ASSERT_EQ(get_le(good, kUnitCountAt), kUnitCount);
+    ASSERT_EQ(get_le(good, kOffsetsAt), 0u);
+    const uint32_t buffer_size = get_le(good, kBufferSizeAt);
     const uint32_t items_size = buffer_size - 8 * kUnitCount;
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
     };
     const Case cases[] = {
-        {"window list larger than the block", [](Bytes& b) { set_word(b, 0, 0xFFFFFFF8); }},
-        {"unit count beyond the buffer", [](Bytes& b) { set_word(b, kUnitCountAt, 0xFFFFFFFF); }},
-        {"buffer larger than the block", [](Bytes& b) { set_word(b, kBufferSizeAt, 0x7FFFFFFF); }},
-        {"offset past the buffer", [&](Bytes& b) { set_word(b, kOffsetsAt + 4, items_size + 1); }},
-        {"offset at the buffer's end", [&](Bytes& b) { set_word(b, kOffsetsAt + 4, items_size); }},
-        {"huge offset", [](Bytes& b) { set_word(b, kOffsetsAt + 8, 0xFFFFFFF0); }},
-        {"item length past the buffer", [&](Bytes& b) { set_word(b, kItemsAt, items_size); }},
-        {"offset leaving a gap", [&](Bytes& b) { set_word(b, kOffsetsAt + 4, word_at(b, kOffsetsAt + 4) + 1); }},
-        {"offsets naming one item twice", [&](Bytes& b) { set_word(b, kOffsetsAt + 4, 0); }},
-        {"first offset not 0", [&](Bytes& b) { set_word(b, kOffsetsAt, 4); }},
+        {"window list larger than the block", [](Bytes& b) { set_le(b, 0, 0xFFFFFFF8); }},
+        {"unit count beyond the buffer", [](Bytes& b) { set_le(b, kUnitCountAt, 0xFFFFFFFF); }},
+        {"buffer larger than the block", [](Bytes& b) { set_le(b, kBufferSizeAt, 0x7FFFFFFF); }},
+        {"offset past the buffer", [&](Bytes& b) { set_le(b, kOffsetsAt + 4, items_size + 1); }},
+        {"offset at the buffer's end", [&](Bytes& b) { set_le(b, kOffsetsAt + 4, items_size); }},
+        {"huge offset", [](Bytes& b) { set_le(b, kOffsetsAt + 8, 0xFFFFFFF0); }},
+        {"item length past the buffer", [&](Bytes& b) { set_le(b, kItemsAt, items_size); }},
+        {"offset leaving a gap", [&](Bytes& b) { set_le(b, kOffsetsAt + 4, get_le(b, kOffsetsAt + 4) + 1); }},
+        {"offsets naming one item twice", [&](Bytes& b) { set_le(b, kOffsetsAt + 4, 0); }},
+        {"first offset not 0", [&](Bytes& b) { set_le(b, kOffsetsAt, 4); }},
         {"bytes after the last item",
          [&](Bytes& b) {
-             set_word(b, kBufferSizeAt, buffer_size + 1);
+             set_le(b, kBufferSizeAt, buffer_size + 1);
              b.insert(b.begin() + static_cast<ptrdiff_t>(kBufferSizeAt + 4 + buffer_size), 0);
          }},
-        {"item too short for its fields", [](Bytes& b) { set_word(b, kItemsAt, 40); }},
-        {"child count past the item",
-         [](Bytes& b) { set_word(b, kItemsAt + 4 + 8 + 16 + 2 + 4 + 16 + 8, 0x40000000); }},
+        {"item too short for its fields", [](Bytes& b) { set_le(b, kItemsAt, 40); }},
+        {"child count past the item", [](Bytes& b) { set_le(b, kItemsAt + 4 + 8 + 16 + 2 + 4 + 16 + 8, 0x40000000); }},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;

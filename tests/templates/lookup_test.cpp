@@ -71,7 +71,7 @@ TEST(FindHandler, FollowsSourcesAndTakesTheFirstBinding) {
 
 Bytes word_array(int32_t kind) {
     Bytes b;
-    put_word(b, static_cast<uint32_t>(kind));
+    put_le(b, static_cast<uint32_t>(kind));
     return b;
 }
 

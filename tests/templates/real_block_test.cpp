@@ -24,20 +24,20 @@ Bytes load_real_block() {
 // the raw words of each window entry.
 std::vector<size_t> item_boundaries(const Bytes& b) {
     std::vector<size_t> at;
-    const uint32_t list_size = word_at(b, 0);
+    const uint32_t list_size = get_le(b, 0);
     size_t pos = 4 + list_size;
     for (uint32_t w = 0; w < list_size / 8; ++w) {
         pos += 8;
         for (int text = 0; text < 2; ++text) {
-            const auto count = static_cast<int32_t>(word_at(b, pos));
+            const auto count = static_cast<int32_t>(get_le(b, pos));
             pos += 4 + (count > 0 ? static_cast<size_t>(count) : 0);
         }
-        const uint32_t units = word_at(b, pos);
-        const uint32_t buffer = word_at(b, pos + 4);
+        const uint32_t units = get_le(b, pos);
+        const uint32_t buffer = get_le(b, pos + 4);
         const size_t offsets = pos + 8 + 4 * size_t{units};
         const size_t items = offsets + 4 * size_t{units};
         for (uint32_t u = 0; u < units; ++u) {
-            const size_t item = items + word_at(b, offsets + 4 * u);
+            const size_t item = items + get_le(b, offsets + 4 * u);
             at.push_back(item);
             at.push_back(item + 4);
         }

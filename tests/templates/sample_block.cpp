@@ -18,15 +18,6 @@ Bytes font_bytes(uint8_t seed) {
 
 }  // namespace
 
-void put_word(Bytes& out, uint32_t w) {
-    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(w >> s));
-}
-
-uint32_t word_at(const Bytes& bytes, size_t pos) {
-    return static_cast<uint32_t>(bytes.at(pos)) | static_cast<uint32_t>(bytes.at(pos + 1)) << 8 |
-           static_cast<uint32_t>(bytes.at(pos + 2)) << 16 | static_cast<uint32_t>(bytes.at(pos + 3)) << 24;
-}
-
 WindowData sample_window_data() {
     WindowData d;
     d.version = 6;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/template_model.h"
+#include "runtime/templates/little_endian.h"
 
 namespace kz::tpl::test {
 
@@ -42,9 +43,5 @@ void expect_same(const PictureButtonData& a, const PictureButtonData& b);
 void expect_same(const LabelData& a, const LabelData& b);
 void expect_same(const TabControlData& a, const TabControlData& b);
 void expect_same(const PageList& a, const PageList& b);
-
-// Little-endian word helpers for hand-built bytes.
-void put_word(Bytes& out, uint32_t w);
-uint32_t word_at(const Bytes& bytes, size_t pos);
 
 }  // namespace kz::tpl::test
