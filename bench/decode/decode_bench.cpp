@@ -4,10 +4,20 @@
 // progressive in 7 scans by spectral selection. A gallery step decodes three
 // banners (two baseline, one progressive); decode_picture should cost at most
 // 1.25 times the plain decoding of the same three files.
+//
+// The main window's shape picture (an 880 x 720 GIF) becomes the window's
+// region on the way to the first frame: our own LZW decoder against giflib's
+// for that region, and their ratio measured in one loop (`own_over_giflib`).
+// Our decoder is worth keeping only while that ratio stays well below 1.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "runtime/picture/gif_decoder.h"
 #include "runtime/picture/picture.h"
 #include "tests/picture/picture_fixtures.h"
 
@@ -70,5 +80,51 @@ void BM_GalleryStepDecodePicture(benchmark::State& state) {
         }
 }
 BENCHMARK(BM_GalleryStepDecodePicture)->Unit(benchmark::kMicrosecond);
+
+const Bytes& shape_picture() {
+    static const Bytes file = [] {
+        std::ifstream in(std::string(KZ_PICTURE_DIR) + "/shape.gif", std::ios::binary);
+        return Bytes{std::istreambuf_iterator<char>(in), {}};
+    }();
+    return file;
+}
+
+using kz::picture::LzwReader;
+
+bool shape_region(LzwReader reader) {
+    std::optional<std::vector<kz::Rect>> region = kz::picture::gif_region(shape_picture(), 0xFFFFFF, reader);
+    benchmark::DoNotOptimize(region);
+    return region && !region->empty();
+}
+
+void BM_ShapeRegion(benchmark::State& state) {
+    const LzwReader reader = state.range(0) ? LzwReader::Own : LzwReader::Giflib;
+    if (!shape_region(reader)) return state.SkipWithError("no shape picture (target kz_pictures)");
+    for (auto _ : state) shape_region(reader);
+}
+BENCHMARK(BM_ShapeRegion)->ArgName("own_lzw")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Both decoders in every iteration, so that a change of the machine's load
+// between two benchmarks does not skew the ratio.
+void BM_ShapeRegionOwnOverGiflib(benchmark::State& state) {
+    if (!shape_region(LzwReader::Own)) return state.SkipWithError("no shape picture (target kz_pictures)");
+    using Clock = std::chrono::steady_clock;
+    Clock::duration own{}, giflib{};
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        shape_region(LzwReader::Own);
+        Clock::time_point t1 = Clock::now();
+        shape_region(LzwReader::Giflib);
+        giflib += Clock::now() - t1;
+        own += t1 - t0;
+    }
+    auto us = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / state.iterations();
+    };
+    state.counters["own_us"] = us(own);
+    state.counters["giflib_us"] = us(giflib);
+    state.counters["own_over_giflib"] = us(own) / us(giflib);
+}
+BENCHMARK(BM_ShapeRegionOwnOverGiflib)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

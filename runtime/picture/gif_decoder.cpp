@@ -8,9 +8,10 @@
 // window region taken from it depends on colours alone. The screen around
 // the image shows the background colour's entry. A window region is made
 // from the same colour rows, one at a time, with no surface at all; for it
-// the image data goes through our own LZW decoder (lzw_decoder.h), which is
-// several times faster than giflib's, and giflib takes over wherever that
-// decoder gives up.
+// the image data goes through our own LZW decoder (lzw_decoder.h), and giflib
+// takes over wherever that decoder gives up. On the main window's shape
+// picture ours takes about a twentieth of giflib's time (bench/decode), and
+// that time is spent on the way to the first frame.
 #include "runtime/picture/gif_decoder.h"
 
 #include <gif_lib.h>
@@ -191,8 +192,9 @@ cairo_surface_t* decode_gif(std::span<const uint8_t> bytes) {
     return surface;
 }
 
-std::optional<std::vector<Rect>> gif_region(std::span<const uint8_t> bytes, uint32_t transparent_rgb) {
-    std::optional<GifImage> gif = read_gif(bytes, true);
+std::optional<std::vector<Rect>> gif_region(std::span<const uint8_t> bytes, uint32_t transparent_rgb,
+                                            LzwReader reader) {
+    std::optional<GifImage> gif = read_gif(bytes, reader == LzwReader::Own);
     if (!gif) return std::nullopt;
     std::vector<uint32_t> row(static_cast<size_t>(gif->screen_w));
     RegionBuilder builder(gif->screen_w, transparent_rgb);
