@@ -174,8 +174,8 @@ void LiveWindow::paint_unit(cairo_t* cr, Unit& unit, const Rect& at, const cairo
     cairo_region_t* own = cairo_region_copy(inside);
     for (Unit* child : unit.children()) {
         if (!child->shown() || !child->opaque()) continue;
-        Rect r = child->rect();
-        cairo_rectangle_int_t covered{at.x + r.x, at.y + r.y, r.w, r.h};
+        Rect r = Unit::offset_into(at, child->rect());
+        cairo_rectangle_int_t covered{r.x, r.y, r.w, r.h};
         cairo_region_subtract_rectangle(own, &covered);
     }
     if (!cairo_region_is_empty(own)) {
@@ -190,8 +190,7 @@ void LiveWindow::paint_unit(cairo_t* cr, Unit& unit, const Rect& at, const cairo
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         Unit& child = **it;
         if (!child.shown()) continue;
-        Rect r = child.rect();
-        paint_unit(cr, child, {at.x + r.x, at.y + r.y, r.w, r.h}, inside);
+        paint_unit(cr, child, Unit::offset_into(at, child.rect()), inside);
     }
     cairo_region_destroy(inside);
 }

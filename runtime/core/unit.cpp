@@ -2,6 +2,8 @@
 // presses and releases.
 #include "runtime/core/unit.h"
 
+#include <algorithm>
+
 #include "runtime/core/live_window.h"
 #include "runtime/core/runtime.h"
 
@@ -20,10 +22,17 @@ void Unit::set_rect(const Rect& r) {
     invalidate();
 }
 
+Rect Unit::offset_into(const Rect& outer, const Rect& inner) {
+    auto add = [](int a, int b) {
+        constexpr int64_t limit = int64_t{1} << 30;
+        return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, -limit, limit));
+    };
+    return {add(outer.x, inner.x), add(outer.y, inner.y), inner.w, inner.h};
+}
+
 Rect Unit::window_rect() const {
     if (!m_container) return {0, 0, m_rect.w, m_rect.h};
-    Rect outer = m_container->window_rect();
-    return {outer.x + m_rect.x, outer.y + m_rect.y, m_rect.w, m_rect.h};
+    return offset_into(m_container->window_rect(), m_rect);
 }
 
 void Unit::set_shown(bool shown) {

@@ -38,6 +38,9 @@ public:
     Rect rect() const { return m_rect; }
     void set_rect(const Rect& r);
     Rect window_rect() const;  // in the window's coordinates
+    // `inner`, given relative to `outer`'s top-left corner, in `outer`'s
+    // coordinates; held within +-2^30, so that deep nesting cannot overflow.
+    static Rect offset_into(const Rect& outer, const Rect& inner);
     Unit* container() const { return m_container; }
     void set_container(Unit* c) { m_container = c; }
     std::vector<Unit*>& children() { return m_children; }

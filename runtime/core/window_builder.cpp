@@ -22,8 +22,10 @@ void WindowBuilder::centre(const Rect& monitor, int w, int h, int& x, int& y) {
 }
 
 LiveWindow* WindowBuilder::build() {
+    if (!check_template()) return nullptr;
     m_owned = std::make_unique<LiveWindow>(m_runtime, m_template, m_runtime.working(m_template), m_dialog);
     m_window = m_owned.get();
+    if (cairo_surface_status(m_window->surface()) != CAIRO_STATUS_SUCCESS) return nullptr;
     m_start_hidden.assign(m_window->working().entry().units.size(), false);
     decode_box_pictures_ahead();
     if (!create_window()) return nullptr;
@@ -47,6 +49,48 @@ LiveWindow* WindowBuilder::build() {
         if (own.data().position == 2) w.platform().iconify(w.native());
     }
     return &w;
+}
+
+bool WindowBuilder::check_template() {
+    const tpl::WindowEntry& entry = m_runtime.working(m_template).entry();
+    if (entry.units.empty()) return false;
+    for (const tpl::UnitItem& item : entry.units) {
+        if (!tpl::geometry_held(item)) return false;
+    }
+    return check_containers(entry);
+}
+
+// Finds each control's container: none named (0) or the window's own unit
+// is the window; otherwise a tab control other than the unit itself. Each
+// chain is followed to the window once; a chain that meets a unit it has
+// passed, or a container that cannot hold units, fails the check.
+bool WindowBuilder::check_containers(const tpl::WindowEntry& entry) {
+    const tpl::WorkingTemplate& working = m_runtime.working(m_template);
+    const size_t n = entry.units.size();
+    m_containers.assign(n, 0);
+    for (size_t i = 1; i < n; ++i) {
+        uint32_t id = entry.units[i].container;
+        int c = id == 0 ? 0 : working.find_unit(id);
+        if (c < 0 || static_cast<size_t>(c) == i) return false;
+        if (c > 0 && entry.units[static_cast<size_t>(c)].control_type != unit_type::TabControl) return false;
+        m_containers[i] = c;
+    }
+    enum : uint8_t { Unknown, OnPath, Leads };
+    std::vector<uint8_t> state(n, Unknown);
+    state[0] = Leads;
+    std::vector<size_t> path;
+    for (size_t i = 1; i < n; ++i) {
+        path.clear();
+        size_t at = i;
+        while (state[at] == Unknown) {
+            state[at] = OnPath;
+            path.push_back(at);
+            at = static_cast<size_t>(m_containers[at]);
+        }
+        if (state[at] == OnPath) return false;
+        for (size_t u : path) state[u] = Leads;
+    }
+    return true;
 }
 
 // The picture boxes' banners decode on workers while the native window and
@@ -133,9 +177,7 @@ void WindowBuilder::place_in_containers() {
     int n = static_cast<int>(w.working().entry().units.size());
     for (int i = 1; i < n; ++i) {
         Unit* unit = w.unit_at(i);
-        Unit* container = w.find_unit(w.working().unit(i).container);
-        if (w.working().unit(i).container == 0 || !container || !container->is_container() || container == unit)
-            container = w.unit_at(0);
+        Unit* container = w.unit_at(m_containers[static_cast<size_t>(i)]);
         unit->set_container(container);
         container->children().push_back(unit);  // template order: the first listed on top
     }
@@ -143,6 +185,14 @@ void WindowBuilder::place_in_containers() {
         if (w.unit_at(i)->is_container()) place_on_pages(*w.unit_at(i));
     }
 }
+
+namespace {
+
+// A tab control opens on the page its CurrentTab names; any other container
+// shows the first page of its list.
+bool on_current_page(const TabControl* tab, int page) { return tab ? tab->current() == page : page == 0; }
+
+}  // namespace
 
 void WindowBuilder::place_on_pages(Unit& container) {
     LiveWindow& w = *m_window;
@@ -158,11 +208,14 @@ void WindowBuilder::place_on_pages(Unit& container) {
         if (!unit || unit->container() != &container || listed[static_cast<size_t>(unit->index())]) continue;
         listed[static_cast<size_t>(unit->index())] = true;
         unit->set_page(page);
-        if (page > 0) m_start_hidden[static_cast<size_t>(unit->index())] = true;
+        if (!on_current_page(tab, page)) m_start_hidden[static_cast<size_t>(unit->index())] = true;
         if (tab) tab->add_page_unit(page, *unit);
     }
+    // The units its list leaves out belong to page 0.
     for (Unit* unit : container.children()) {
-        if (tab && !listed[static_cast<size_t>(unit->index())]) tab->add_page_unit(0, *unit);
+        if (!tab || listed[static_cast<size_t>(unit->index())]) continue;
+        tab->add_page_unit(0, *unit);
+        if (!on_current_page(tab, 0)) m_start_hidden[static_cast<size_t>(unit->index())] = true;
     }
 }
 

@@ -4,6 +4,12 @@
 // the first hidden; stacking in template order, the first listed on top; the
 // pointers; the visible controls shown; Created, then Moved and SizeChanged;
 // the window shown when its visible bit is set.
+//
+// Before anything is made the template is checked: every unit's rectangle
+// must lie in the range the runtime holds geometry to, and every control's
+// chain of containers must lead through tab controls to the window without
+// meeting a unit twice. A template that fails, a unit that cannot be made and
+// a window whose pixels cannot be had all fail the build.
 #pragma once
 
 #include <memory>
@@ -27,6 +33,8 @@ public:
     static void centre(const Rect& monitor, int w, int h, int& x, int& y);
 
 private:
+    bool check_template();
+    bool check_containers(const tpl::WindowEntry& entry);
     void decode_box_pictures_ahead();
     bool create_window();
     bool create_controls();
@@ -42,6 +50,7 @@ private:
     std::unique_ptr<LiveWindow> m_owned;
     LiveWindow* m_window = nullptr;
     std::vector<bool> m_start_hidden;
+    std::vector<int> m_containers;  // by unit index: the index of its container (0: the window)
 };
 
 }  // namespace kz::core

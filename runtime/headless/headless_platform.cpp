@@ -222,6 +222,9 @@ bool HeadlessPlatform::next_event(PlatformEvent& out, bool wait) {
 // ---- windows ----
 
 NativeWindow HeadlessPlatform::create_window(const TopLevelParams& params) {
+    // The simulated screen keeps a copy of every pixel, as an image surface
+    // would: a window wider or higher than one can be is not made.
+    if (params.width > kMaxSide || params.height > kMaxSide) return 0;
     Window w;
     w.id = m_next_id++;
     w.params = params;
@@ -321,7 +324,7 @@ void HeadlessPlatform::set_region(NativeWindow w, const std::vector<Rect>* rects
 
 void HeadlessPlatform::present(NativeWindow w, const Rect& dirty, const uint8_t* pixels, int stride) {
     Window* win = find(w);
-    if (!win) return;
+    if (!win || !pixels) return;
     ++win->presents;
     win->presented.push_back(dirty);
     int x0 = std::max(dirty.x, 0), y0 = std::max(dirty.y, 0);

@@ -65,6 +65,8 @@ public:
         int root_x = 0, root_y = 0;
     };
     using Step = std::function<void(HeadlessPlatform&)>;
+    // The widest and highest window it makes (that of a Cairo image surface).
+    static constexpr int kMaxSide = 32767;
 
     HeadlessPlatform();
 

@@ -33,6 +33,10 @@ Block read_block(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return block;
     ByteReader reader(bytes);
     format::walk(reader, block);
+    // Unit 0 is the window's own unit: a window without units is damaged.
+    for (const WindowEntry& window : block.windows) {
+        if (window.units.empty()) throw TemplateReadError("a window without its own unit");
+    }
     return block;
 }
 

@@ -4,7 +4,8 @@
 // runtime/template_model.h) and throws TemplateReadError on any read past the
 // end of the block, of a window's unit buffer or of an item, and on item
 // offsets that do not lay the items back to back from offset 0 to the end of
-// their buffer; bind_handlers turns every handler word into a routine of the
+// their buffer, and on a window without units (unit 0 is the window's own);
+// bind_handlers turns every handler word into a routine of the
 // program.
 // The type-data readers return nullopt when the unit cannot be made (a version
 // above the reader's, or data that ends before a field the reader needs);
@@ -90,6 +91,11 @@ struct HandlerLookup {
 // has already passed.
 HandlerLookup find_handler(const Block& block, const BoundBindings& bindings, uint32_t window_id, uint32_t unit_id,
                            int32_t event, bool (*type_raises_events)(uint32_t control_type));
+
+// The range the runtime holds a unit's geometry to: left and top within
+// -kGeometryLimit..kGeometryLimit, width and height within 0..kGeometryLimit.
+constexpr int32_t kGeometryLimit = 32627;
+bool geometry_held(const UnitItem& item);
 
 // A loaded window's working copy of its units' items: common property writes
 // go here; restore() puts back the template as read.

@@ -10,8 +10,8 @@ namespace kz::tpl {
 
 namespace {
 
-constexpr int64_t kPositionLimit = 32627;
-constexpr int64_t kSizeLimit = 32627;
+constexpr int64_t kPositionLimit = kGeometryLimit;
+constexpr int64_t kSizeLimit = kGeometryLimit;
 
 int32_t clamp_to(int64_t value, int64_t low, int64_t high) {
     return static_cast<int32_t>(std::clamp(value, low, high));
@@ -41,6 +41,12 @@ Bytes pointer_array(int32_t number) {
 }
 
 }  // namespace
+
+bool geometry_held(const UnitItem& item) {
+    auto within = [](int32_t v, int64_t low, int64_t high) { return v >= low && v <= high; };
+    return within(item.left, -kPositionLimit, kPositionLimit) && within(item.top, -kPositionLimit, kPositionLimit) &&
+           within(item.width, 0, kSizeLimit) && within(item.height, 0, kSizeLimit);
+}
 
 WorkingTemplate::WorkingTemplate(const WindowEntry& entry) : m_original(&entry), m_entry(entry) {}
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <future>
+#include <limits>
 #include <string>
 
 #include "runtime/text/font_setup.h"
@@ -161,7 +162,10 @@ void draw_label_text(cairo_t* cr, const Rect& area, std::string_view utf8, const
     PangoLayout* layout = make_layout(cr, normalise_breaks(utf8), font);
     pango_layout_set_alignment(layout, pango_alignment(halign));
     if (wrap) {
-        pango_layout_set_width(layout, std::max(area.w, 1) * PANGO_SCALE);
+        // Pango takes the width in its units as an int; a wider area wraps
+        // like the widest one it can take, far beyond any surface.
+        constexpr int widest = std::numeric_limits<int>::max() / PANGO_SCALE;
+        pango_layout_set_width(layout, std::clamp(area.w, 1, widest) * PANGO_SCALE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         show(cr, layout, area.x, area.y, rgb);
     } else {

@@ -8,6 +8,7 @@
 #include "runtime/core/command_line.h"
 #include "runtime/core/picture_box.h"
 #include "runtime/templates/encoder.h"
+#include "runtime/templates/templates.h"
 #include "tests/runtime/harness.h"
 
 namespace kz::test {
@@ -239,6 +240,26 @@ TEST_F(TabSwitch, PagesShowOnlyUnitsWhoseVisibleFlagIsSet) {
                       EXPECT_FALSE(shown(kU2));
                       select(0);
                       EXPECT_TRUE(shown(kU2));
+                  }}),
+              0);
+}
+
+TEST_F(TabSwitch, TheTemplatesCurrentTabIsThePageShownAtFirst) {
+    tpl::UnitItem& tab = layout.controls[0].second;
+    tpl::TabControlData d = *tpl::read_tab_control_data(tab.type_data);
+    d.current_tab = 1;
+    tab.type_data = tpl::encode_type_data(d);
+    // A unit its list leaves out belongs to page 0.
+    layout.controls.push_back({kU4, label_item({40, 40, 20, 20}, kU1)});
+    EXPECT_EQ(run(layout, {[](HeadlessPlatform&) {
+                      EXPECT_EQ(current(), 1u);
+                      EXPECT_FALSE(shown(kU2));
+                      EXPECT_TRUE(shown(kU3));
+                      EXPECT_FALSE(shown(kU4));
+                      select(0);
+                      EXPECT_TRUE(shown(kU2));
+                      EXPECT_FALSE(shown(kU3));
+                      EXPECT_TRUE(shown(kU4));
                   }}),
               0);
 }

@@ -125,6 +125,20 @@ TEST(DrawLabelText, WrapsCentredLinesFromTheTop) {
     }
 }
 
+// Wider than Pango's units can hold: drawn as the widest area it can take.
+TEST(DrawLabelText, AnAreaBeyondPangosRangeWrapsLikeTheWidestOne) {
+    const std::string text = "第一段\r\n第二段";
+    Rect inks[2];
+    int i = 0;
+    for (int width : {2'000'000, 3'000'000}) {
+        Canvas canvas(200, 80);
+        draw_label_text(canvas.cr(), {10, 10, width, 60}, text, song(16), 0x808080, HAlign::Left, VAlign::Top, true);
+        ASSERT_EQ(canvas.lines().size(), 2u) << width;
+        inks[i++] = canvas.ink();
+    }
+    EXPECT_EQ(inks[0], inks[1]);
+}
+
 TEST(DrawLabelText, WithoutWrapAlignsTheBlockAsAsked) {
     const Rect area{30, 20, 280, 160};
     const std::string text = "甲乙丙丁戊己\r\n乙\n丙丙丙\r丁";  // CR LF, a lone LF and a lone CR all break
