@@ -5,8 +5,6 @@
 //       packs the constants segment (constants.bin), encodes both window
 //       templates (templates.bin) and writes the layout header; outputs are
 //       rewritten only when their bytes change, the stamp always.
-//   kz_build_blocks --make-placeholders DIR
-//       writes stand-in pictures under the picture generator's file names.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -18,11 +16,8 @@
 #include "assets/pack/file_io.h"
 #include "assets/pack/layout_header.h"
 #include "assets/pack/picture_set.h"
-#include "assets/pack/placeholder_pictures.h"
-#ifdef KZ_HAVE_TEMPLATE_ENCODER
 #include "assets/windows/windows.h"
 #include "runtime/templates/encoder.h"
-#endif
 
 namespace {
 
@@ -48,19 +43,11 @@ Options parse_options(int argc, char** argv) {
     return options;
 }
 
-kz::tpl::Bytes template_block([[maybe_unused]] const PictureSet& pictures) {
-#ifdef KZ_HAVE_TEMPLATE_ENCODER
-    return kz::tpl::encode_block(describe_windows(pictures.template_pictures()));
-#else
-    return {};  // without the encoder the program has no window templates
-#endif
-}
-
 void build_blocks(const Options& options) {
     const PictureSet pictures = PictureSet::load(option(options, "--pictures"));
     const fs::path out = option(options, "--out");
     const ConstantsSegment segment = ConstantsSegment::build(pictures);
-    const kz::tpl::Bytes templates = template_block(pictures);
+    const kz::tpl::Bytes templates = kz::tpl::encode_block(describe_windows(pictures.template_pictures()));
     write_if_changed(out / "constants.bin", segment.bytes());
     write_if_changed(out / "templates.bin", templates);
     write_if_changed(option(options, "--header"), layout_header(segment, static_cast<uint32_t>(templates.size())));
@@ -74,17 +61,12 @@ void build_blocks(const Options& options) {
 
 int main(int argc, char** argv) {
     try {
-        const auto options = parse_options(argc, argv);
-        if (auto it = options.find("--make-placeholders"); it != options.end())
-            write_placeholder_pictures(it->second);
-        else
-            build_blocks(options);
+        build_blocks(parse_options(argc, argv));
         return 0;
     } catch (const UsageError& e) {
         std::fprintf(
             stderr,
-            "kz_build_blocks: %s\nusage: kz_build_blocks --pictures DIR --out DIR --header FILE [--stamp FILE]\n"
-            "       kz_build_blocks --make-placeholders DIR\n",
+            "kz_build_blocks: %s\nusage: kz_build_blocks --pictures DIR --out DIR --header FILE [--stamp FILE]\n",
             e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kz_build_blocks: %s\n", e.what());

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,16 @@
 namespace kz::assets::test {
 
 using Bytes = std::vector<uint8_t>;
+
+// A set of byte strings, ordered by length and then by content. (g++ 12 at -O3
+// wrongly warns that std::vector's own ordering reads out of bounds.)
+struct ShorterOrLower {
+    bool operator()(const Bytes& a, const Bytes& b) const {
+        if (a.size() != b.size()) return a.size() < b.size();
+        return !a.empty() && std::memcmp(a.data(), b.data(), a.size()) < 0;
+    }
+};
+using DistinctBytes = std::set<Bytes, ShorterOrLower>;
 
 inline Bytes read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -29,6 +41,6 @@ inline const Bytes& templates_file() {
     return bytes;
 }
 
-inline Bytes picture_file(const std::string& name) { return read_bytes(KZ_BLOCK_PICTURE_DIR "/" + name); }
+inline Bytes picture_file(const std::string& name) { return read_bytes(KZ_PICTURE_DIR "/" + name); }
 
 }  // namespace kz::assets::test
