@@ -125,7 +125,7 @@ TEST(ConstantsSegment, EveryItemIsReferredToOnceAndNoTwoPicturesAreEqual) {
     std::multiset<uint32_t> firsts(std::begin(constants::kItemOffsets), std::end(constants::kItemOffsets));
     EXPECT_EQ(references, firsts);
 
-    std::set<Bytes> distinct;
+    DistinctBytes distinct;
     for (size_t i = 2; i < items().size(); ++i) distinct.insert(items()[i].bytes);
     EXPECT_EQ(distinct.size(), 85u);
 }

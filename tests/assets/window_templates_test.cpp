@@ -332,7 +332,7 @@ std::vector<std::pair<std::string, Bytes>> template_pictures() {
 
 TEST(WindowTemplates, PicturesAndTheirIdentitiesWithTheConstants) {
     const auto pictures = template_pictures();
-    std::set<Bytes> distinct;
+    DistinctBytes distinct;
     for (const auto& [where, bytes] : pictures) {
         EXPECT_FALSE(bytes.empty()) << where;
         distinct.insert(bytes);
