@@ -6,9 +6,9 @@
 
 namespace kz {
 
-extern const SupportLibraryRecord kCoreLibrary;            // 系统核心支持库 5.0 build 64
-extern const SupportLibraryRecord kInterfaceLibraryOne;    // 扩展界面支持库一 2.0 build 2
-extern const SupportLibraryRecord kInterfaceLibraryThree;  // 扩展界面支持库三 3.0 build 2
-extern const SupportLibraryRecord kApplicationLibrary;     // 应用接口支持库 3.0 build 0
+extern const SupportLibraryRecord kCoreLibrary;            // 核心运行库 5.0 build 64
+extern const SupportLibraryRecord kInterfaceLibraryOne;    // 界面扩展库一 2.0 build 2
+extern const SupportLibraryRecord kInterfaceLibraryThree;  // 界面扩展库三 3.0 build 2
+extern const SupportLibraryRecord kApplicationLibrary;     // 应用服务库 3.0 build 0
 
 }  // namespace kz
