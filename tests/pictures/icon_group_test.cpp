@@ -73,6 +73,7 @@ TEST(IconGroup, ReaderGivesTheImagesWithTransparentCornersAndSoftEdgesAt32Bits) 
 // A 2 x 2 DIB at `bits` per pixel whose bottom-right pixel is masked.
 std::vector<uint8_t> tiny_dib(int bits) {
     std::vector<uint8_t> dib(40, 0);
+    dib.reserve(40 + 256 * 4 + 16 + 8);  // room up front: g++ 12 -O3 wrongly sees the growth overflow
     set_le(dib, 0, 40), set_le(dib, 4, 2), set_le(dib, 8, 4);
     dib[12] = 1, dib[14] = uint8_t(bits);
     if (bits == 8) {
