@@ -15,7 +15,7 @@ namespace kz::test {
 namespace {
 
 constexpr uint32_t kWin = 0x52000001, kOwn = 0x06000002;
-constexpr uint32_t kU1 = 0x16000003, kU2 = 0x16000004, kU3 = 0x16000005;
+constexpr uint32_t kU1 = 0x16000003, kU2 = 0x16000004, kU3 = 0x16000005, kU4 = 0x16000006;
 
 class Units : public ::testing::Test {
 protected:
