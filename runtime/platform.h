@@ -9,6 +9,7 @@
 //
 //   feature                         headless   x11
 //   top-level windows, position     yes        yes (borderless, WM hints)
+//   resize                          yes        yes (fixed-size hints follow)
 //   present dirty rectangles        yes        yes (MIT-SHM or XPutImage)
 //   window region (shape)           yes        yes (XShape bounding + input)
 //   system move                     yes        yes (_NET_WM_MOVERESIZE or own grab)
@@ -103,6 +104,8 @@ public:
     virtual void show_window(NativeWindow w, bool activate) = 0;
     virtual void hide_window(NativeWindow w) = 0;
     virtual void move_window(NativeWindow w, int x, int y) = 0;
+    // The window's new outer size; what it showed is presented again.
+    virtual void resize_window(NativeWindow w, int width, int height) = 0;
     virtual void iconify(NativeWindow w) = 0;
     virtual void set_focus(NativeWindow w) = 0;
     // Tells the desktop a window takes no input (modal dialogs); the core

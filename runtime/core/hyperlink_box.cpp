@@ -4,7 +4,6 @@
 #include "runtime/core/colour.h"
 #include "runtime/core/command_line.h"
 #include "runtime/core/live_window.h"
-#include "runtime/core/runtime.h"
 #include "runtime/templates/templates.h"
 #include "runtime/text/text.h"
 
@@ -13,19 +12,18 @@ namespace kz::core {
 HyperlinkBox::HyperlinkBox(LiveWindow& window, int index, tpl::HyperlinkData data)
     : Unit(window, index), m_data(std::move(data)) {}
 
-void HyperlinkBox::take_capture() { window().runtime().input().set_capture(*this, false); }
+void HyperlinkBox::take_capture() { services().set_capture(*this, false); }
 
 void HyperlinkBox::mouse_move(int x, int y) {
-    InputRouter& input = window().runtime().input();
     if (!m_hovered) {
         m_hovered = true;
         invalidate();
         take_capture();
     } else if (!contains_client(x, y)) {
         m_hovered = false;
-        input.release_capture(*this);
+        services().release_capture(*this);
         invalidate();
-    } else if (!input.holds_capture(*this)) {
+    } else if (!services().holds_capture(*this)) {
         take_capture();
     }
 }
@@ -33,7 +31,7 @@ void HyperlinkBox::mouse_move(int x, int y) {
 void HyperlinkBox::pointer_left_window() {
     if (!m_hovered) return;
     m_hovered = false;
-    window().runtime().input().release_capture(*this);
+    services().release_capture(*this);
     invalidate();
 }
 

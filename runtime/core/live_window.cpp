@@ -28,6 +28,32 @@ LiveWindow::~LiveWindow() {
 
 Platform& LiveWindow::platform() const { return m_runtime->platform(); }
 
+UnitServices& LiveWindow::services() const { return *m_runtime; }
+
+bool LiveWindow::resize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == m_width && height == m_height) return true;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_destroy(m_surface);
+    m_surface = surface;
+    m_width = width;
+    m_height = height;
+    cairo_rectangle_int_t bounds{0, 0, m_width, m_height};
+    cairo_region_intersect_rectangle(m_dirty, &bounds);
+    if (m_units[0]) {
+        Rect r = m_units[0]->rect();
+        m_units[0]->set_rect({r.x, r.y, width, height});
+    }
+    if (m_native) platform().resize_window(m_native, width, height);
+    invalidate_all();
+    return true;
+}
+
 void LiveWindow::set_unit(int index, std::unique_ptr<Unit> unit) {
     m_units[static_cast<size_t>(index)] = std::move(unit);
 }

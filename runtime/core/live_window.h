@@ -26,6 +26,7 @@
 namespace kz::core {
 
 class Runtime;
+class UnitServices;
 class WindowUnit;
 
 class LiveWindow {
@@ -35,7 +36,8 @@ public:
     LiveWindow(const LiveWindow&) = delete;
     LiveWindow& operator=(const LiveWindow&) = delete;
 
-    Runtime& runtime() const { return *m_runtime; }
+    // What the window's units may ask of the runtime.
+    UnitServices& services() const;
     Platform& platform() const;
     tpl::WorkingTemplate& working() const { return *m_working; }
     size_t template_index() const { return m_template_index; }
@@ -61,6 +63,10 @@ public:
     }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // A new outer size: a new surface of that size, the desktop's window
+    // resized and everything painted anew. False when no surface of that
+    // size can be had; the window then keeps its size.
+    bool resize(int width, int height);
 
     bool alive() const { return m_alive; }
     void mark_dead();

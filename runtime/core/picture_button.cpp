@@ -2,7 +2,6 @@
 #include "runtime/core/picture_button.h"
 
 #include "runtime/core/live_window.h"
-#include "runtime/core/runtime.h"
 
 namespace kz::core {
 
@@ -68,7 +67,7 @@ void PictureButton::set_enabled(bool enabled) {
 void PictureButton::on_press(int, int) {
     m_pressed = true;
     m_inside = true;
-    window().runtime().input().set_capture(*this, true);
+    services().set_capture(*this, true);
     invalidate();
 }
 
@@ -76,7 +75,7 @@ void PictureButton::on_release(int x, int y) {
     bool was_pressed = m_pressed;
     m_pressed = false;
     m_hot = contains_client(x, y);
-    window().runtime().input().release_capture(*this);
+    services().release_capture(*this);
     invalidate();
     if (!was_pressed || !contains_client(x, y) || !enabled()) return;
     if (m_data.button_type == 1) m_data.checked = m_data.checked ? 0 : 1;

@@ -79,10 +79,13 @@ void PropertyAccess::apply_common(Unit& unit, int32_t property, int64_t stored) 
             }
             break;
         case prop::Width:
-            if (!own) unit.set_rect({r.x, r.y, v, r.h});
-            break;
         case prop::Height:
-            if (!own) unit.set_rect({r.x, r.y, r.w, v});
+            if (own) {
+                int width = property == prop::Width ? v : w.width(), height = property == prop::Height ? v : w.height();
+                if (!w.resize(width, height)) m_runtime.fatal(0, fatal_text::kOutOfMemory);
+            } else {
+                unit.set_rect(property == prop::Width ? Rect{r.x, r.y, v, r.h} : Rect{r.x, r.y, r.w, v});
+            }
             break;
         case prop::Visible:
             if (own) {

@@ -23,13 +23,14 @@
 #include "runtime/core/input_router.h"
 #include "runtime/core/live_window.h"
 #include "runtime/core/posted_queue.h"
+#include "runtime/core/unit_services.h"
 #include "runtime/platform.h"
 #include "runtime/program_header.h"
 #include "runtime/templates/templates.h"
 
 namespace kz::core {
 
-class Runtime {
+class Runtime : public UnitServices {
 public:
     Runtime(const ProgramHeader& header, Platform& platform, const ProgramResources& resources);
     ~Runtime();
@@ -66,7 +67,10 @@ public:
 
     // Dispatch: the handler bound to `event` of `unit`; false keeps the input
     // from the unit (the handler returned Logical false, or the unit is gone).
-    bool raise(Unit& unit, int32_t event, std::initializer_list<int32_t> args);
+    bool raise(Unit& unit, int32_t event, std::initializer_list<int32_t> args) override;
+    void set_capture(Unit& unit, bool until_release) override { m_input.set_capture(unit, until_release); }
+    void release_capture(Unit& unit) override { m_input.release_capture(unit); }
+    bool holds_capture(const Unit& unit) const override { return m_input.holds_capture(unit); }
     void forget_unit(Unit& unit) { m_input.forget_unit(unit); }
 
     // Window lifetime.

@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "runtime/core/live_window.h"
-#include "runtime/core/runtime.h"
 
 namespace kz::core {
 
 Unit::Unit(LiveWindow& window, int index)
-    : m_window(&window), m_index(index), m_id(window.working().entry().unit_ids[static_cast<size_t>(index)]) {
+    : m_window(&window),
+      m_services(&window.services()),
+      m_index(index),
+      m_id(window.working().entry().unit_ids[static_cast<size_t>(index)]) {
     const auto& item = window.working().unit(index);
     m_rect = {item.left, item.top, item.width, item.height};
 }
@@ -68,8 +70,6 @@ void Unit::left_release(int x, int y, int32_t keys) {
     on_release(x, y);
 }
 
-bool Unit::raise(int32_t event, std::initializer_list<int32_t> args) {
-    return m_window->runtime().raise(*this, event, args);
-}
+bool Unit::raise(int32_t event, std::initializer_list<int32_t> args) { return m_services->raise(*this, event, args); }
 
 }  // namespace kz::core

@@ -6,7 +6,8 @@
 // own unit has the window's size at (0, 0). Children are kept in stacking
 // order, the topmost first. Input arrives in the unit's client coordinates.
 // A unit raises its events through raise(), which calls the bound handler
-// first and tells whether the unit's own behaviour may follow.
+// first and tells whether the unit's own behaviour may follow; raising and
+// the mouse capture are all it asks of the runtime (see unit_services.h).
 #pragma once
 
 #include <cairo.h>
@@ -15,6 +16,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "runtime/core/unit_services.h"
 #include "runtime/platform.h"
 #include "runtime/types.h"
 
@@ -92,10 +94,13 @@ protected:
     virtual void on_double_press(int x, int y) { on_press(x, y); }
     // Calls the handler bound to `event`; false: keep the input from the unit.
     bool raise(int32_t event, std::initializer_list<int32_t> args = {});
+    // Raising, the mouse capture: what the unit may ask of the runtime.
+    UnitServices& services() const { return *m_services; }
     bool contains_client(int x, int y) const { return x >= 0 && y >= 0 && x < m_rect.w && y < m_rect.h; }
 
 private:
     LiveWindow* m_window;
+    UnitServices* m_services;
     int m_index = 0;
     UnitId m_id = 0;
     bool m_alive = true;

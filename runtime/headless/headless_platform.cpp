@@ -293,6 +293,15 @@ void HeadlessPlatform::move_window(NativeWindow w, int x, int y) {
     }
 }
 
+// The pixels start black again, as a newly made window's do.
+void HeadlessPlatform::resize_window(NativeWindow w, int width, int height) {
+    Window* win = find(w);
+    if (!win || width > kMaxSide || height > kMaxSide) return;
+    win->width = std::max(width, 0);
+    win->height = std::max(height, 0);
+    win->pixels.assign(static_cast<size_t>(win->width) * static_cast<size_t>(win->height), 0);
+}
+
 void HeadlessPlatform::iconify(NativeWindow w) {
     Window* win = find(w);
     if (!win) return;

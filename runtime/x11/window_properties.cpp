@@ -19,17 +19,6 @@ void set_no_decorations(Display* display, const Atoms& atoms, Window window) {
     set_cardinals(display, window, atoms.motif_wm_hints, atoms.motif_wm_hints, {2, 0, 0, 0, 0});
 }
 
-void set_size_hints(Display* display, Window window, const TopLevelParams& params) {
-    XSizeHints* hints = XAllocSizeHints();
-    hints->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize;
-    hints->x = params.x;
-    hints->y = params.y;
-    hints->width = hints->min_width = hints->max_width = params.width;
-    hints->height = hints->min_height = hints->max_height = params.height;
-    XSetWMNormalHints(display, window, hints);
-    XFree(hints);
-}
-
 void set_wm_hints(Display* display, Window window, Window leader) {
     XWMHints* hints = XAllocWMHints();
     hints->flags = InputHint | StateHint | WindowGroupHint;
@@ -88,6 +77,17 @@ bool is_ascii(const std::string& s) {
 }
 
 }  // namespace
+
+void set_size_hints(Display* display, Window window, const TopLevelParams& params) {
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize;
+    hints->x = params.x;
+    hints->y = params.y;
+    hints->width = hints->min_width = hints->max_width = params.width;
+    hints->height = hints->min_height = hints->max_height = params.height;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+}
 
 void set_caption(Display* display, const Atoms& atoms, Window window, const std::string& caption_utf8) {
     auto bytes = reinterpret_cast<const unsigned char*>(caption_utf8.data());

@@ -20,6 +20,9 @@ constexpr const char* kClassClass = "Kestrow-Zorvik";
 void set_top_level_properties(Display* display, const Atoms& atoms, Window window, Window leader,
                               const TopLevelParams& params);
 
+// WM_NORMAL_HINTS: the position, and the size as the only size allowed.
+void set_size_hints(Display* display, Window window, const TopLevelParams& params);
+
 // The caption as _NET_WM_NAME (UTF-8) and WM_NAME.
 void set_caption(Display* display, const Atoms& atoms, Window window, const std::string& caption_utf8);
 

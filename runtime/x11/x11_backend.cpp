@@ -132,6 +132,22 @@ void X11Backend::move_window(NativeWindow w, int x, int y) {
     XFlush(m_display);
 }
 
+void X11Backend::resize_window(NativeWindow w, int width, int height) {
+    TopLevel* top = find(w);
+    if (!top || width <= 0 || height <= 0) return;
+    top->width = width;
+    top->height = height;
+    TopLevelParams fixed;
+    fixed.x = top->x;
+    fixed.y = top->y;
+    fixed.width = width;
+    fixed.height = height;
+    set_size_hints(m_display, top->xid, fixed);  // the window manager keeps the size fixed at the new one
+    XResizeWindow(m_display, top->xid, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    top->image = std::make_unique<WindowImage>(m_display, m_visual, m_depth, width, height, m_options.use_shm);
+    XFlush(m_display);
+}
+
 void X11Backend::iconify(NativeWindow w) {
     if (TopLevel* top = find(w)) XIconifyWindow(m_display, top->xid, DefaultScreen(m_display));
     XFlush(m_display);

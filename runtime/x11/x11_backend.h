@@ -41,6 +41,7 @@ public:
     void show_window(NativeWindow w, bool activate) override;
     void hide_window(NativeWindow w) override;
     void move_window(NativeWindow w, int x, int y) override;
+    void resize_window(NativeWindow w, int width, int height) override;
     void iconify(NativeWindow w) override;
     void set_focus(NativeWindow w) override;
     void set_enabled(NativeWindow w, bool enabled) override;

@@ -150,6 +150,37 @@ TEST_F(Painting, ExposePresentsAgainFromTheSurfaceWithoutRepainting) {
               0);
 }
 
+// Width and Height written to the window's own unit resize the live window:
+// reads give the held size, the desktop's window takes it and is painted
+// anew in the background colour, down to the new bottom-right corner.
+TEST_F(Painting, SizeWrittenToTheWindowsOwnUnitResizesTheLiveWindow) {
+    struct Case {
+        int width, height;  // written
+        int held_width, held_height;
+    };
+    for (Case c : {Case{320, 150, 320, 150}, Case{40000, 30, 32627, 30}, Case{-5, 90, 0, 90}}) {
+        SCOPED_TRACE(c.width);
+        recorder().reset();
+        platform = HeadlessPlatform();
+        EXPECT_EQ(
+            run(blue_window(), {[&](HeadlessPlatform&) {
+                                    set_property(kWin, kOwn, prop::Width, static_cast<uint32_t>(c.width));
+                                    set_property(kWin, kOwn, prop::Height, static_cast<uint32_t>(c.height));
+                                    EXPECT_EQ(get_property(kWin, kOwn, prop::Width), uint64_t(c.held_width));
+                                    EXPECT_EQ(get_property(kWin, kOwn, prop::Height), uint64_t(c.held_height));
+                                },
+                                [&](HeadlessPlatform& p) {
+                                    const HeadlessPlatform::Window& w = *p.window(main);
+                                    EXPECT_EQ(w.width, c.held_width);
+                                    EXPECT_EQ(w.height, c.held_height);
+                                    if (c.held_width == 0) return;
+                                    EXPECT_TRUE(near(p.pixel(main, 0, 0), kBlue, 8));
+                                    EXPECT_TRUE(near(p.pixel(main, c.held_width - 1, c.held_height - 1), kBlue, 8));
+                                }}),
+            0);
+    }
+}
+
 TEST_F(Painting, MinimizeAndRestoreKeepRegionPageAndPictures) {
     WindowLayout w = blue_window();
     bind(w.own, event::SizeChanged, kNoArgsSlot);
