@@ -18,7 +18,6 @@ constexpr int kButtonWidth = 106;
 constexpr int kTileWidth = 156;
 
 const char* const kGalleryWords[] = {"英雄", "皮肤", "其他"};
-const char* const kGalleryFiles[] = {"hero", "skin", "other"};
 const char* const kNameFirst[] = {"烈", "寒", "星", "影", "风", "雷", "霜", "炎",
                                   "青", "苍", "夜", "玄", "赤", "白", "金", "紫"};
 const char* const kNameSecond[] = {"刃", "弓", "狐", "龙", "骑", "魂", "羽", "牙", "剑", "狼", "鹰", "灵"};
@@ -114,10 +113,7 @@ std::string banner_label(const BannerId& id) {
     return std::string(kGalleryWords[int(id.gallery)]) + " " + std::to_string(id.page) + "." + std::to_string(id.row);
 }
 
-std::string banner_file_name(const BannerId& id) {
-    return std::string(kGalleryFiles[int(id.gallery)]) + "_" + std::to_string(id.page) + "_" + std::to_string(id.row) +
-           ".jpg";
-}
+std::string banner_file_name(const BannerId& id) { return gallery::banner_file_name(id.gallery, id.page, id.row); }
 
 RgbImage paint_banner(const BannerId& id, int height) {
     Canvas c(kBannerWidth, height);

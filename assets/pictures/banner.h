@@ -8,10 +8,11 @@
 #include <string>
 
 #include "assets/pictures/canvas.h"
+#include "blueprint/galleries.h"
 
 namespace kz::pictures {
 
-enum class Gallery { Hero, Skin, Other };
+using gallery::Gallery;
 
 struct BannerId {
     Gallery gallery = Gallery::Hero;

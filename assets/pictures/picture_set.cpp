@@ -83,11 +83,10 @@ std::vector<uint8_t> version_file() {
 }
 
 void add_banners(std::vector<OutputFile>& files) {
-    const std::pair<Gallery, int> galleries[] = {{Gallery::Hero, 8}, {Gallery::Skin, 17}, {Gallery::Other, 3}};
-    for (auto [gallery, pages] : galleries)
-        for (int page = 1; page <= pages; ++page)
-            for (int row = 1; row <= 3; ++row) {
-                BannerId id{gallery, page, row};
+    for (Gallery g : gallery::kGalleries)
+        for (int page = 1; page <= gallery::gallery_info(g).pages; ++page)
+            for (int row = 1; row <= gallery::kRows; ++row) {
+                BannerId id{g, page, row};
                 files.push_back({banner_file_name(id), [id] { return banner_file(id); }});
             }
 }
