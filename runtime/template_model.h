@@ -19,9 +19,12 @@ using Bytes = std::vector<uint8_t>;
 struct Binding {
     int32_t event = 0;
     uint32_t handler = 0xFFFFFFFF;  // index into the program's handler table; 0xFFFFFFFF none
+
+    friend bool operator==(const Binding&, const Binding&) = default;
 };
 
 // One unit's item body, fields 1 to 17; field 18 (type data) stays raw.
+// reservedN is the item's field N, written as 0 and not used.
 struct UnitItem {
     uint32_t control_type = 0;
     uint32_t event_source = 0;  // 0: own bindings; else a UnitId whose bindings apply
@@ -41,6 +44,8 @@ struct UnitItem {
     std::vector<Binding> bindings;
     std::array<uint8_t, 20> reserved17{};
     Bytes type_data;  // field 18, starting with its version word
+
+    friend bool operator==(const UnitItem&, const UnitItem&) = default;
 };
 
 namespace flag {
@@ -57,10 +62,14 @@ struct WindowEntry {
     std::string header_text2;
     std::vector<uint32_t> unit_ids;  // template order, unit 0 the window's own unit
     std::vector<UnitItem> units;     // same order
+
+    friend bool operator==(const WindowEntry&, const WindowEntry&) = default;
 };
 
 struct Block {
     std::vector<WindowEntry> windows;
+
+    friend bool operator==(const Block&, const Block&) = default;
 };
 
 // ---- Type data of the six unit types ----
@@ -94,6 +103,8 @@ struct WindowData {  // 窗口, versions up to 6
     Bytes music;
     std::string caption;
     std::string help_file;
+
+    friend bool operator==(const WindowData&, const WindowData&) = default;
 };
 
 struct PictureBoxData {  // 图片框, versions up to 2
@@ -105,6 +116,8 @@ struct PictureBoxData {  // 图片框, versions up to 2
     Bytes picture;
     std::string data_source;  // from version 2
     std::string data_column;  // from version 2
+
+    friend bool operator==(const PictureBoxData&, const PictureBoxData&) = default;
 };
 
 struct HyperlinkData {  // 超级链接框, versions up to 1
@@ -119,6 +132,8 @@ struct HyperlinkData {  // 超级链接框, versions up to 1
     std::string caption;
     std::string mail_address;
     std::string web_address;
+
+    friend bool operator==(const HyperlinkData&, const HyperlinkData&) = default;
 };
 
 struct PictureButtonData {  // 图形按钮, versions up to 1
@@ -130,6 +145,8 @@ struct PictureButtonData {  // 图形按钮, versions up to 1
     Bytes hot_picture;
     Bytes pressed_picture;
     Bytes disabled_picture;
+
+    friend bool operator==(const PictureButtonData&, const PictureButtonData&) = default;
 };
 
 struct LabelData {  // 透明标签, versions up to 1; defaults are the type's own
@@ -141,6 +158,8 @@ struct LabelData {  // 透明标签, versions up to 1; defaults are the type's o
     uint32_t word_wrap = 0;
     Font font;
     std::string caption = "\xCD\xB8\xC3\xF7\xB1\xEA\xC7\xA9";  // 透明标签 in GBK
+
+    friend bool operator==(const LabelData&, const LabelData&) = default;
 };
 
 struct PageRecord {
@@ -155,13 +174,20 @@ struct PageRecord {
     std::string text;                              // from list version 2
     uint32_t stored_word = 0;                      // from list version 3
     std::vector<std::array<uint8_t, 16>> entries;  // read past, not used
+
+    friend bool operator==(const PageRecord&, const PageRecord&) = default;
 };
 
 struct PageList {
     uint32_t list_version = 3;
     std::vector<PageRecord> pages;  // an empty list gives one page with an empty caption
+
+    friend bool operator==(const PageList&, const PageList&) = default;
 };
 
+// propN is the control's own property N (property index 8 + N), a setting
+// that is stored and kept as it stands; reservedN is the type data's field N,
+// written as 0 and never read.
 struct TabControlData {  // 高级选择夹, any version
     uint32_t version = 7;
     uint32_t header_position = 0;
@@ -179,9 +205,9 @@ struct TabControlData {  // 高级选择夹, any version
     Bytes scroll_images;
     Bytes picture;
     uint32_t prop20 = 0;
-    std::array<uint32_t, 3> header_colours{0xFF000000, 0xFF000000, 0xFF000000};
+    std::array<uint32_t, 3> header_colours{0xFF000000, 0xFF000000, 0xFF000000};  // 21 to 23
     uint32_t reserved18 = 0;
-    std::array<uint32_t, 3> header_colours2{0, 0x000000FF, 0x00FF0000};
+    std::array<uint32_t, 3> header_colours2{0, 0x000000FF, 0x00FF0000};  // 30 to 32
     uint32_t reserved20 = 0;
     uint32_t page_area_colour = 0;
     uint32_t frame_colour = 0;
@@ -190,12 +216,14 @@ struct TabControlData {  // 高级选择夹, any version
     uint32_t prop40 = 0;
     uint32_t prop41 = 0;
     std::array<uint32_t, 3> reserved27{0, 0, 0};
-    uint32_t prop45 = 0;                                                    // from version 2
-    std::array<uint32_t, 3> colours46{0x00ECECEC, 0x00ECECEC, 0x00ECECEC};  // from version 2
-    uint32_t prop6 = 0;                                                     // from version 3
-    uint32_t prop39 = 0;                                                    // from version 5
-    uint32_t font_absent = 0;                                               // from version 6
-    uint32_t prop54 = 0;                                                    // from version 7
+    uint32_t prop45 = 0;                                                          // from version 2
+    std::array<uint32_t, 3> header_colours3{0x00ECECEC, 0x00ECECEC, 0x00ECECEC};  // 46 to 48, from version 2
+    uint32_t prop6 = 0;                                                           // from version 3
+    uint32_t prop39 = 0;                                                          // from version 5
+    uint32_t font_absent = 0;                                                     // from version 6
+    uint32_t prop54 = 0;                                                          // from version 7
+
+    friend bool operator==(const TabControlData&, const TabControlData&) = default;
 };
 
 }  // namespace kz::tpl

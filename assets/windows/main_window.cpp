@@ -236,7 +236,7 @@ Described tab_control() {
     data.page_area_colour = kBlack;
     data.frame_colour = kBlack;
     data.background_colour = kBlack;
-    data.colours46 = {0x00ECECEC, 0x00ECECEC, 0x00ECECEC};
+    data.header_colours3 = {0x00ECECEC, 0x00ECECEC, 0x00ECECEC};
     unit.type_data = tpl::encode_type_data(data);
     return {ids::kTabControl, unit};
 }

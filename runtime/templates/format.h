@@ -236,7 +236,7 @@ void walk(IO& io, TabControlData& d) {
     word_array(io, d.reserved27);
     if (d.version >= 2) {
         io.word(d.prop45);
-        word_array(io, d.colours46);
+        word_array(io, d.header_colours3);
     }
     if (d.version >= 3) io.word(d.prop6);
     if (d.version >= 5) io.word(d.prop39);

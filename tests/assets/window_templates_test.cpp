@@ -291,7 +291,7 @@ TEST(WindowTemplates, TabControlSettingsAndPages) {
               std::make_tuple(0u, 0u, 0u, 20u));
     EXPECT_EQ(d->header_colours, (std::array<uint32_t, 3>{0xFF000000, 0xFF000000, 0xFF000000}));
     EXPECT_EQ(d->header_colours2, (std::array<uint32_t, 3>{0, 0xFF, 0xFF0000}));
-    EXPECT_EQ(d->colours46, (std::array<uint32_t, 3>{0xECECEC, 0xECECEC, 0xECECEC}));
+    EXPECT_EQ(d->header_colours3, (std::array<uint32_t, 3>{0xECECEC, 0xECECEC, 0xECECEC}));
     const Bytes font_head{0xF4, 0xFF, 0xFF, 0xFF, 0, 0,   0, 0, 0, 0, 0,   0,   0,   0,   0,   0,   0x90, 0x01,
                           0,    0,    0,    0,    0, 134, 0, 0, 0, 0, 'S', 'i', 'm', 'S', 'u', 'n', 0};
     EXPECT_TRUE(std::equal(font_head.begin(), font_head.end(), d->font.begin()));

@@ -16,17 +16,17 @@ TEST(TemplateBlock, RoundTripKeepsEveryWindowUnitAndField) {
     const Block block = sample_block();
     const Bytes bytes = encode_block(block);
     const Block read = read_block(bytes);
-    expect_same(block, read);
+    EXPECT_EQ(block, read);
 
     const WindowEntry& main = read.windows.at(0);
-    expect_same(sample_window_data(), read_window_data(main.units[0].type_data).value());
-    expect_same(sample_tab_control_data(), read_tab_control_data(main.units[1].type_data).value());
-    expect_same(sample_page_list(), read_page_list(read_tab_control_data(main.units[1].type_data)->tab_list).value());
-    expect_same(sample_picture_box_data(), read_picture_box_data(main.units[2].type_data).value());
-    expect_same(sample_hyperlink_data(), read_hyperlink_data(main.units[3].type_data).value());
-    expect_same(sample_picture_button_data(), read_picture_button_data(main.units[4].type_data).value());
-    expect_same(sample_label_data(), read_label_data(main.units[5].type_data).value());
-    expect_same(LabelData{}, read_label_data(read.windows.at(1).units[1].type_data).value());
+    EXPECT_EQ(sample_window_data(), read_window_data(main.units[0].type_data).value());
+    EXPECT_EQ(sample_tab_control_data(), read_tab_control_data(main.units[1].type_data).value());
+    EXPECT_EQ(sample_page_list(), read_page_list(read_tab_control_data(main.units[1].type_data)->tab_list).value());
+    EXPECT_EQ(sample_picture_box_data(), read_picture_box_data(main.units[2].type_data).value());
+    EXPECT_EQ(sample_hyperlink_data(), read_hyperlink_data(main.units[3].type_data).value());
+    EXPECT_EQ(sample_picture_button_data(), read_picture_button_data(main.units[4].type_data).value());
+    EXPECT_EQ(sample_label_data(), read_label_data(main.units[5].type_data).value());
+    EXPECT_EQ(LabelData{}, read_label_data(read.windows.at(1).units[1].type_data).value());
 }
 
 TEST(TemplateBlock, SizeZeroGivesNoWindows) { EXPECT_TRUE(read_block({}).windows.empty()); }

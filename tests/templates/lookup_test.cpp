@@ -156,7 +156,7 @@ TEST(WorkingTemplate, CommonPropertiesLiveInTheCopyUntilRestored) {
     EXPECT_EQ(working.get_common(label, prop::Tag), 0);
 
     working.restore();
-    expect_same(entry.units[5], working.unit(label));
+    EXPECT_EQ(entry.units[5], working.unit(label));
     EXPECT_EQ(working.get_common(label, prop::Left), -12);
     EXPECT_EQ(working.get_common(label, prop::MousePointer), 0);  // empty array: default
 }

@@ -1,7 +1,5 @@
 #include "tests/templates/sample_block.h"
 
-#include <gtest/gtest.h>
-
 #include "runtime/templates/encoder.h"
 
 namespace kz::tpl::test {
@@ -101,7 +99,7 @@ TabControlData sample_tab_control_data() {
     d.header_colours = {1, 2, 3};
     d.header_colours2 = {4, 5, 6};
     d.reserved27 = {7, 8, 9};
-    d.colours46 = {10, 11, 12};
+    d.header_colours3 = {10, 11, 12};
     d.tab_images = bytes_of({'M', 'I', 'T', 'L', 0, 0, 0, 0, 9});
     d.images2 = bytes_of({1, 2});
     d.scroll_images = bytes_of({3});
@@ -177,185 +175,6 @@ Block sample_block() {
     ok.bindings = {{-2, 4}};
     notice.units.push_back(ok);
     return Block{{main, notice}};
-}
-
-void expect_same(const UnitItem& a, const UnitItem& b) {
-    EXPECT_EQ(a.control_type, b.control_type);
-    EXPECT_EQ(a.event_source, b.event_source);
-    EXPECT_EQ(a.reserved3, b.reserved3);
-    EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(a.second_name, b.second_name);
-    EXPECT_EQ(a.object_slot, b.object_slot);
-    EXPECT_EQ(a.left, b.left);
-    EXPECT_EQ(a.top, b.top);
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
-    EXPECT_EQ(a.cursor_slot, b.cursor_slot);
-    EXPECT_EQ(a.container, b.container);
-    EXPECT_EQ(a.children, b.children);
-    EXPECT_EQ(a.mouse_pointer, b.mouse_pointer);
-    EXPECT_EQ(a.tag, b.tag);
-    EXPECT_EQ(a.reserved13, b.reserved13);
-    EXPECT_EQ(a.flags, b.flags);
-    EXPECT_EQ(a.tab_order, b.tab_order);
-    ASSERT_EQ(a.bindings.size(), b.bindings.size());
-    for (size_t i = 0; i < a.bindings.size(); ++i) {
-        EXPECT_EQ(a.bindings[i].event, b.bindings[i].event);
-        EXPECT_EQ(a.bindings[i].handler, b.bindings[i].handler);
-    }
-    EXPECT_EQ(a.reserved17, b.reserved17);
-    EXPECT_EQ(a.type_data, b.type_data);
-}
-
-void expect_same(const Block& a, const Block& b) {
-    ASSERT_EQ(a.windows.size(), b.windows.size());
-    for (size_t w = 0; w < a.windows.size(); ++w) {
-        const WindowEntry& x = a.windows[w];
-        const WindowEntry& y = b.windows[w];
-        EXPECT_EQ(x.window_id, y.window_id);
-        EXPECT_EQ(x.header_word1, y.header_word1);
-        EXPECT_EQ(x.header_word2, y.header_word2);
-        EXPECT_EQ(x.header_text1, y.header_text1);
-        EXPECT_EQ(x.header_text2, y.header_text2);
-        EXPECT_EQ(x.unit_ids, y.unit_ids);
-        ASSERT_EQ(x.units.size(), y.units.size());
-        for (size_t u = 0; u < x.units.size(); ++u) {
-            SCOPED_TRACE("window " + std::to_string(w) + " unit " + std::to_string(u));
-            expect_same(x.units[u], y.units[u]);
-        }
-    }
-}
-
-void expect_same(const WindowData& a, const WindowData& b) {
-    EXPECT_EQ(a.version, b.version);
-    EXPECT_EQ(a.border, b.border);
-    EXPECT_EQ(a.picture_mode, b.picture_mode);
-    EXPECT_EQ(a.background_colour, b.background_colour);
-    EXPECT_EQ(a.maximize_button, b.maximize_button);
-    EXPECT_EQ(a.minimize_button, b.minimize_button);
-    EXPECT_EQ(a.control_button, b.control_button);
-    EXPECT_EQ(a.position, b.position);
-    EXPECT_EQ(a.movable, b.movable);
-    EXPECT_EQ(a.play_count, b.play_count);
-    EXPECT_EQ(a.enter_moves_focus, b.enter_moves_focus);
-    EXPECT_EQ(a.esc_closes, b.esc_closes);
-    EXPECT_EQ(a.f1_help, b.f1_help);
-    EXPECT_EQ(a.help_context, b.help_context);
-    EXPECT_EQ(a.show_in_taskbar, b.show_in_taskbar);
-    EXPECT_EQ(a.move_freely, b.move_freely);
-    EXPECT_EQ(a.shape, b.shape);
-    EXPECT_EQ(a.always_on_top, b.always_on_top);
-    EXPECT_EQ(a.title_active, b.title_active);
-    EXPECT_EQ(a.class_name, b.class_name);
-    EXPECT_EQ(a.background_picture, b.background_picture);
-    EXPECT_EQ(a.icon, b.icon);
-    EXPECT_EQ(a.music, b.music);
-    EXPECT_EQ(a.caption, b.caption);
-    EXPECT_EQ(a.help_file, b.help_file);
-}
-
-void expect_same(const PictureBoxData& a, const PictureBoxData& b) {
-    EXPECT_EQ(a.version, b.version);
-    EXPECT_EQ(a.border, b.border);
-    EXPECT_EQ(a.background_colour, b.background_colour);
-    EXPECT_EQ(a.display_mode, b.display_mode);
-    EXPECT_EQ(a.animate, b.animate);
-    EXPECT_EQ(a.picture, b.picture);
-    EXPECT_EQ(a.data_source, b.data_source);
-    EXPECT_EQ(a.data_column, b.data_column);
-}
-
-void expect_same(const HyperlinkData& a, const HyperlinkData& b) {
-    EXPECT_EQ(a.version, b.version);
-    EXPECT_EQ(a.link_kind, b.link_kind);
-    EXPECT_EQ(a.normal_colour, b.normal_colour);
-    EXPECT_EQ(a.visited_colour, b.visited_colour);
-    EXPECT_EQ(a.hover_colour, b.hover_colour);
-    EXPECT_EQ(a.background_colour, b.background_colour);
-    EXPECT_EQ(a.border, b.border);
-    EXPECT_EQ(a.font, b.font);
-    EXPECT_EQ(a.caption, b.caption);
-    EXPECT_EQ(a.mail_address, b.mail_address);
-    EXPECT_EQ(a.web_address, b.web_address);
-}
-
-void expect_same(const PictureButtonData& a, const PictureButtonData& b) {
-    EXPECT_EQ(a.version, b.version);
-    EXPECT_EQ(a.button_type, b.button_type);
-    EXPECT_EQ(a.checked, b.checked);
-    EXPECT_EQ(a.transparent_colour, b.transparent_colour);
-    EXPECT_EQ(a.normal_picture, b.normal_picture);
-    EXPECT_EQ(a.hot_picture, b.hot_picture);
-    EXPECT_EQ(a.pressed_picture, b.pressed_picture);
-    EXPECT_EQ(a.disabled_picture, b.disabled_picture);
-}
-
-void expect_same(const LabelData& a, const LabelData& b) {
-    EXPECT_EQ(a.version, b.version);
-    EXPECT_EQ(a.effect, b.effect);
-    EXPECT_EQ(a.text_colour, b.text_colour);
-    EXPECT_EQ(a.horizontal_align, b.horizontal_align);
-    EXPECT_EQ(a.vertical_align, b.vertical_align);
-    EXPECT_EQ(a.word_wrap, b.word_wrap);
-    EXPECT_EQ(a.font, b.font);
-    EXPECT_EQ(a.caption, b.caption);
-}
-
-void expect_same(const TabControlData& a, const TabControlData& b) {
-    EXPECT_EQ(a.version, b.version);
-    EXPECT_EQ(a.header_position, b.header_position);
-    EXPECT_EQ(a.multi_line, b.multi_line);
-    EXPECT_EQ(a.current_tab, b.current_tab);
-    EXPECT_EQ(a.hide_headers, b.hide_headers);
-    EXPECT_EQ(a.font, b.font);
-    EXPECT_EQ(a.tab_list, b.tab_list);
-    EXPECT_EQ(a.header_height, b.header_height);
-    EXPECT_EQ(a.prop11, b.prop11);
-    EXPECT_EQ(a.prop12, b.prop12);
-    EXPECT_EQ(a.prop13, b.prop13);
-    EXPECT_EQ(a.tab_images, b.tab_images);
-    EXPECT_EQ(a.images2, b.images2);
-    EXPECT_EQ(a.scroll_images, b.scroll_images);
-    EXPECT_EQ(a.picture, b.picture);
-    EXPECT_EQ(a.prop20, b.prop20);
-    EXPECT_EQ(a.header_colours, b.header_colours);
-    EXPECT_EQ(a.reserved18, b.reserved18);
-    EXPECT_EQ(a.header_colours2, b.header_colours2);
-    EXPECT_EQ(a.reserved20, b.reserved20);
-    EXPECT_EQ(a.page_area_colour, b.page_area_colour);
-    EXPECT_EQ(a.frame_colour, b.frame_colour);
-    EXPECT_EQ(a.background_colour, b.background_colour);
-    EXPECT_EQ(a.reserved24, b.reserved24);
-    EXPECT_EQ(a.prop40, b.prop40);
-    EXPECT_EQ(a.prop41, b.prop41);
-    EXPECT_EQ(a.reserved27, b.reserved27);
-    EXPECT_EQ(a.prop45, b.prop45);
-    EXPECT_EQ(a.colours46, b.colours46);
-    EXPECT_EQ(a.prop6, b.prop6);
-    EXPECT_EQ(a.prop39, b.prop39);
-    EXPECT_EQ(a.font_absent, b.font_absent);
-    EXPECT_EQ(a.prop54, b.prop54);
-}
-
-void expect_same(const PageList& a, const PageList& b) {
-    EXPECT_EQ(a.list_version, b.list_version);
-    ASSERT_EQ(a.pages.size(), b.pages.size());
-    for (size_t i = 0; i < a.pages.size(); ++i) {
-        SCOPED_TRACE("page " + std::to_string(i));
-        const PageRecord& x = a.pages[i];
-        const PageRecord& y = b.pages[i];
-        EXPECT_EQ(x.caption, y.caption);
-        EXPECT_EQ(x.images, y.images);
-        EXPECT_EQ(x.stored, y.stored);
-        EXPECT_EQ(x.images2, y.images2);
-        EXPECT_EQ(x.colours, y.colours);
-        EXPECT_EQ(x.selectable, y.selectable);
-        EXPECT_EQ(x.stored_flag, y.stored_flag);
-        EXPECT_EQ(x.unused, y.unused);
-        EXPECT_EQ(x.text, y.text);
-        EXPECT_EQ(x.stored_word, y.stored_word);
-        EXPECT_EQ(x.entries, y.entries);
-    }
 }
 
 }  // namespace kz::tpl::test

@@ -1,6 +1,6 @@
 // Test fixtures: a small two-window block that uses every unit type and every
-// item field with distinct values, and field-by-field comparisons written out
-// by hand (not through the field walkers, so a field the walkers skip shows).
+// item field with distinct values. The structures compare whole with ==, and
+// print through model_printer.h when they differ.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "runtime/template_model.h"
 #include "runtime/templates/little_endian.h"
+#include "tests/templates/model_printer.h"
 
 namespace kz::tpl::test {
 
@@ -33,15 +34,5 @@ Block sample_block();
 
 // A unit with the given type, identifier-free fields set to plain values.
 UnitItem plain_unit(uint32_t control_type, Bytes type_data);
-
-void expect_same(const Block& a, const Block& b);
-void expect_same(const UnitItem& a, const UnitItem& b);
-void expect_same(const WindowData& a, const WindowData& b);
-void expect_same(const PictureBoxData& a, const PictureBoxData& b);
-void expect_same(const HyperlinkData& a, const HyperlinkData& b);
-void expect_same(const PictureButtonData& a, const PictureButtonData& b);
-void expect_same(const LabelData& a, const LabelData& b);
-void expect_same(const TabControlData& a, const TabControlData& b);
-void expect_same(const PageList& a, const PageList& b);
 
 }  // namespace kz::tpl::test

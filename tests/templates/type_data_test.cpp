@@ -57,7 +57,7 @@ TEST(TypeData, WindowFieldsPerVersion) {
         if (c.version < 4) expected.always_on_top = defaults.always_on_top;
         if (c.version < 5) expected.title_active = defaults.title_active;
         if (c.version < 6) expected.class_name = defaults.class_name;
-        expect_same(expected, read_window_data(bytes).value());
+        EXPECT_EQ(expected, read_window_data(bytes).value());
     }
 }
 
@@ -80,12 +80,12 @@ TEST(TypeData, TabControlFieldsPerVersion) {
 
         const TabControlData defaults;
         TabControlData expected = data;
-        if (version < 2) expected.prop45 = defaults.prop45, expected.colours46 = defaults.colours46;
+        if (version < 2) expected.prop45 = defaults.prop45, expected.header_colours3 = defaults.header_colours3;
         if (version < 3) expected.prop6 = defaults.prop6;
         if (version < 5) expected.prop39 = defaults.prop39;
         if (version < 6) expected.font_absent = defaults.font_absent;
         if (version < 7) expected.prop54 = defaults.prop54;
-        expect_same(expected, read_tab_control_data(bytes).value());
+        EXPECT_EQ(expected, read_tab_control_data(bytes).value());
     }
 }
 
@@ -107,7 +107,7 @@ TEST(TypeData, PageRecordFieldsPerListVersion) {
             if (version < 2) p.text.clear();
             if (version < 3) p.stored_word = 0;
         }
-        expect_same(expected, read_page_list(encode_page_list(full)).value());
+        EXPECT_EQ(expected, read_page_list(encode_page_list(full)).value());
     }
 }
 
@@ -123,11 +123,11 @@ TEST(TypeData, ListsWithoutPagesGiveOneEmptyPage) {
 }
 
 TEST(TypeData, EmptyDataGivesTheTypesDefaults) {
-    expect_same(WindowData{}, read_window_data({}).value());
-    expect_same(PictureBoxData{}, read_picture_box_data({}).value());
-    expect_same(HyperlinkData{}, read_hyperlink_data({}).value());
-    expect_same(PictureButtonData{}, read_picture_button_data({}).value());
-    expect_same(TabControlData{}, read_tab_control_data({}).value());
+    EXPECT_EQ(WindowData{}, read_window_data({}).value());
+    EXPECT_EQ(PictureBoxData{}, read_picture_box_data({}).value());
+    EXPECT_EQ(HyperlinkData{}, read_hyperlink_data({}).value());
+    EXPECT_EQ(PictureButtonData{}, read_picture_button_data({}).value());
+    EXPECT_EQ(TabControlData{}, read_tab_control_data({}).value());
     const LabelData label = read_label_data({}).value();
     EXPECT_EQ(label.caption, "\xCD\xB8\xC3\xF7\xB1\xEA\xC7\xA9");
     EXPECT_EQ(label.effect, 0u);
