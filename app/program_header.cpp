@@ -1,25 +1,20 @@
 // The ProgramHeader: kind 3, the identifier counter of the templates, the
 // start routine, the two built-in blocks with their generated sizes, the four
-// support libraries in library-number order, no DLL commands, and the
-// handler table that the template block's handler words index.
+// support libraries in library-number order (the table that the executable's
+// wiring fills with the runtime's records), no DLL commands, and the handler
+// table that the template block's handler words index.
 #include "app/program_header.h"
-
-#include <iterator>
 
 #include "app/program.h"
 #include "assets/constants_layout.h"
 #include "assets/embedded.h"
 #include "blueprint/identifiers.h"
-#include "runtime/core/libraries.h"
 
 namespace kz::app {
 
 namespace {
 
 constexpr uint32_t kProgramKind = 3;
-
-const SupportLibraryRecord* const kLibraryTable[] = {&kCoreLibrary, &kInterfaceLibraryOne, &kInterfaceLibraryThree,
-                                                     &kApplicationLibrary};
 
 }  // namespace
 
@@ -32,8 +27,8 @@ const ProgramHeader program_header{
     .constants_size = constants::kSegmentSize,
     .templates_start = kz_template_block,
     .templates_size = constants::kTemplateBlockSize,
-    .library_count = static_cast<int32_t>(std::size(kLibraryTable)),
-    .library_table = kLibraryTable,
+    .library_count = kLibraryCount,
+    .library_table = library_table,
     .dll_command_count = 0,
     .dll_library_names = nullptr,
     .dll_entry_names = nullptr,

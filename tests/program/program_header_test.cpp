@@ -1,20 +1,16 @@
-// The ProgramHeader's fields. The four support-library records belong to the
-// runtime, which this test does not link: stand-ins give them addresses.
+// The ProgramHeader's fields, with the support-library table as the
+// executable links it: the runtime's own records.
 #include "app/program_header.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/program.h"
 #include "assets/constants_layout.h"
 #include "assets/embedded.h"
 #include "runtime/core/libraries.h"
-
-namespace kz {
-const SupportLibraryRecord kCoreLibrary{"core", 5, 0, 64, nullptr};
-const SupportLibraryRecord kInterfaceLibraryOne{"one", 2, 0, 2, nullptr};
-const SupportLibraryRecord kInterfaceLibraryThree{"three", 3, 0, 2, nullptr};
-const SupportLibraryRecord kApplicationLibrary{"application", 3, 0, 0, nullptr};
-}  // namespace kz
+#include "runtime/text/text.h"
 
 namespace kz::test {
 namespace {
@@ -41,6 +37,21 @@ TEST(ProgramHeader, ListsTheFourLibrariesInLibraryNumberOrder) {
     EXPECT_EQ(h.library_table[1], &kInterfaceLibraryOne);
     EXPECT_EQ(h.library_table[2], &kInterfaceLibraryThree);
     EXPECT_EQ(h.library_table[3], &kApplicationLibrary);
+
+    struct Expected {
+        const char* name;  // UTF-8
+        uint16_t major, minor;
+        uint32_t build;
+    };
+    const Expected expected[] = {
+        {"核心运行库", 5, 0, 64}, {"界面扩展库一", 2, 0, 2}, {"界面扩展库三", 3, 0, 2}, {"应用服务库", 3, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const SupportLibraryRecord& r = *h.library_table[i];
+        EXPECT_EQ(text::gbk_to_utf8(r.name), expected[i].name) << i;
+        EXPECT_EQ(r.major, expected[i].major) << i;
+        EXPECT_EQ(r.minor, expected[i].minor) << i;
+        EXPECT_EQ(r.build, expected[i].build) << i;
+    }
 }
 
 // Created and Clicked handlers take no arguments; the 12 others are mouse

@@ -1,5 +1,8 @@
-// The executable: opens the desktop, points the program at the runtime's entry
-// table and runs the program as the runtime's application start-up does.
+// The executable: opens the X11 desktop, points the program at the runtime's
+// entry table and runs the program as the runtime's application start-up
+// does. This folder is the only place where the program, the runtime core and
+// a backend meet; the program's routines are reached only through its header
+// and program_entry.
 #include <cstdio>
 #include <string>
 
