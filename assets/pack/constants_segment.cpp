@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "assets/windows/built_in_texts.h"
-#include "assets/windows/gbk.h"
+#include "assets/windows/utf8_to_gbk.h"
 #include "runtime/byte_array.h"
 
 namespace kz::assets {
-ConstantsSegment ConstantsSegment::build(const PictureSet& pictures) {
+ConstantsSegment ConstantsSegment::build(const PackedPictures& pictures) {
     ConstantsSegment segment;
     for (const Constant& c : constants_in_order_of_first_mention()) {
         switch (c.kind) {

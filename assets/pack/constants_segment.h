@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/pack/constant_order.h"
-#include "assets/pack/picture_set.h"
+#include "assets/pack/packed_pictures.h"
 #include "runtime/template_model.h"
 
 namespace kz::assets {
@@ -16,7 +16,7 @@ namespace kz::assets {
 class ConstantsSegment {
 public:
     // Packs every constant; the texts come from built_in_texts.h.
-    static ConstantsSegment build(const PictureSet& pictures);
+    static ConstantsSegment build(const PackedPictures& pictures);
 
     const tpl::Bytes& bytes() const { return m_bytes; }
     const std::vector<Constant>& items() const { return m_items; }

@@ -15,7 +15,7 @@
 #include "assets/pack/constants_segment.h"
 #include "assets/pack/file_io.h"
 #include "assets/pack/layout_header.h"
-#include "assets/pack/picture_set.h"
+#include "assets/pack/packed_pictures.h"
 #include "assets/windows/windows.h"
 #include "runtime/templates/encoder.h"
 
@@ -44,7 +44,7 @@ Options parse_options(int argc, char** argv) {
 }
 
 void build_blocks(const Options& options) {
-    const PictureSet pictures = PictureSet::load(option(options, "--pictures"));
+    const PackedPictures pictures = PackedPictures::load(option(options, "--pictures"));
     const fs::path out = option(options, "--out");
     const ConstantsSegment segment = ConstantsSegment::build(pictures);
     const kz::tpl::Bytes templates = kz::tpl::encode_block(describe_windows(pictures.template_pictures()));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/pictures/canvas.h"
-#include "assets/pictures/picture_set.h"
+#include "assets/pictures/generated_files.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path dir(argv[1]);
     std::filesystem::create_directories(dir);
-    for (const auto& file : kz::pictures::picture_set()) {
+    for (const auto& file : kz::pictures::generated_files()) {
         if (!write_file(dir / file.name, file.make())) {
             std::fprintf(stderr, "kz_picture_gen: cannot write %s\n", (dir / file.name).c_str());
             return 1;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "assets/windows/built_in_texts.h"
-#include "assets/windows/gbk.h"
 #include "assets/windows/unit_factory.h"
+#include "assets/windows/utf8_to_gbk.h"
 #include "assets/windows/windows.h"
 #include "blueprint/galleries.h"
 #include "blueprint/identifiers.h"

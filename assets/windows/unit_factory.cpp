@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "assets/windows/gbk.h"
+#include "assets/windows/utf8_to_gbk.h"
 #include "runtime/templates/little_endian.h"
 
 namespace kz::assets {

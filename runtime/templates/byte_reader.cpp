@@ -17,7 +17,7 @@ std::span<const uint8_t> ByteReader::take(size_t n) {
 
 void ByteReader::word(uint32_t& v) { v = get_le(take(4), 0); }
 
-void ByteReader::sword(int32_t& v) {
+void ByteReader::signed_word(int32_t& v) {
     uint32_t w = 0;
     word(w);
     v = static_cast<int32_t>(w);
@@ -30,7 +30,7 @@ void ByteReader::version(uint32_t& v, uint32_t highest) {
 
 void ByteReader::counted_text(std::string& s) {
     int32_t count = 0;
-    sword(count);
+    signed_word(count);
     s.clear();
     if (count <= 0) return;
     std::span<const uint8_t> b = take(static_cast<size_t>(count));
@@ -49,7 +49,7 @@ void ByteReader::terminated_text(std::string& s) {
 
 void ByteReader::byte_array(Bytes& b) {
     int32_t count = 0;
-    sword(count);
+    signed_word(count);
     b.clear();
     if (count <= 0) return;
     std::span<const uint8_t> src = take(static_cast<size_t>(count));

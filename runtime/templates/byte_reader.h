@@ -29,7 +29,7 @@ public:
     size_t remaining() const { return m_bytes.size() - m_pos; }
 
     void word(uint32_t& v);
-    void sword(int32_t& v);
+    void signed_word(int32_t& v);
     void version(uint32_t& v, uint32_t highest);
     template <size_t N>
     void bytes(std::array<uint8_t, N>& a) {

@@ -23,7 +23,7 @@ public:
     Bytes take() { return std::move(m_out); }
 
     void word(uint32_t v);
-    void sword(int32_t v) { word(static_cast<uint32_t>(v)); }
+    void signed_word(int32_t v) { word(static_cast<uint32_t>(v)); }
     void version(uint32_t v, uint32_t /*highest*/) { word(v); }
     template <size_t N>
     void bytes(const std::array<uint8_t, N>& a) {

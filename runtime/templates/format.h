@@ -9,19 +9,19 @@
 // on it, so a field that a version lacks keeps the structure's default.
 //
 // The IO operations every walker relies on:
-//   word / sword          a little-endian 32-bit word, unsigned / signed
-//   version(v, highest)   the version word; the reader refuses v > highest
-//   bytes(array)          a fixed number of raw bytes
-//   counted_text          word count, then the bytes (count <= 0: empty)
-//   terminated_text       the bytes, then one zero byte
-//   byte_array            word count, then the bytes (count <= 0: empty)
-//   rest(bytes)           every byte left in the current region
-//   skip(n)               n bytes without meaning (written as 0)
-//   list(v, count, f)     count elements, each visited by f
-//   fixed(size, f)        a region of exactly `size` bytes visited by f
-//   region(f)             a length word, then a region of that length visited by f
-//   offset_items(v, n, f) n offset words, then n regions at those offsets
-//                         (counted from the byte after the last offset word)
+//   word / signed_word     a little-endian 32-bit word, unsigned / signed
+//   version(v, highest)    the version word; the reader refuses v > highest
+//   bytes(array)           a fixed number of raw bytes
+//   counted_text           word count, then the bytes (count <= 0: empty)
+//   terminated_text        the bytes, then one zero byte
+//   byte_array             word count, then the bytes (count <= 0: empty)
+//   rest(bytes)            every byte left in the current region
+//   skip(n)                n bytes without meaning (written as 0)
+//   list(v, count, f)      count elements, each visited by f
+//   fixed(size, f)         a region of exactly `size` bytes visited by f
+//   region(f)              a length word, then a region of that length visited by f
+//   offset_items(v, n, f)  n offset words, then n regions at those offsets
+//                          (counted from the byte after the last offset word)
 #pragma once
 
 #include <array>
@@ -55,7 +55,7 @@ template <class IO, class T>
 void words(IO& io, std::array<T, 4>& w) {
     for (T& x : w) {
         if constexpr (std::is_signed_v<T>) {
-            io.sword(x);
+            io.signed_word(x);
         } else {
             io.word(x);
         }
@@ -78,10 +78,10 @@ void walk(IO& io, UnitItem& u) {
     io.terminated_text(u.name);
     io.terminated_text(u.second_name);
     io.word(u.object_slot);
-    io.sword(u.left);
-    io.sword(u.top);
-    io.sword(u.width);
-    io.sword(u.height);
+    io.signed_word(u.left);
+    io.signed_word(u.top);
+    io.signed_word(u.width);
+    io.signed_word(u.height);
     io.word(u.cursor_slot);
     io.word(u.container);
     counted_list(io, u.children, [](IO& x, uint32_t& id) { x.word(id); });
@@ -89,9 +89,9 @@ void walk(IO& io, UnitItem& u) {
     io.terminated_text(u.tag);
     io.word(u.reserved13);
     io.word(u.flags);
-    io.sword(u.tab_order);
+    io.signed_word(u.tab_order);
     counted_list(io, u.bindings, [](IO& x, Binding& b) {
-        x.sword(b.event);
+        x.signed_word(b.event);
         x.word(b.handler);
     });
     io.bytes(u.reserved17);

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "assets/constants_layout.h"
-#include "assets/windows/gbk.h"
+#include "assets/windows/utf8_to_gbk.h"
 #include "blueprint/handler_list.h"
 #include "blueprint/identifiers.h"
 #include "runtime/templates/templates.h"

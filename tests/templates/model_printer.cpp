@@ -28,7 +28,7 @@ public:
             m_os << hex;
         }
     }
-    void sword(int32_t& v) { next(), m_os << v; }
+    void signed_word(int32_t& v) { next(), m_os << v; }
     void version(uint32_t&, uint32_t) { next(), m_os << "version " << m_version; }
     template <size_t N>
     void bytes(std::array<uint8_t, N>& a) {

@@ -2,7 +2,7 @@
 // high, which carry the save-for-web segment instead of Photoshop's, and the
 // restart intervals (one MCU row: 862 / 8 rounded up is 108, 880 / 8 is 110,
 // 392 / 8 is 49, 106 / 8 rounded up is 14).
-#include "assets/pictures/picture_set.h"
+#include "assets/pictures/generated_files.h"
 
 #include <algorithm>
 #include <memory>
@@ -82,7 +82,7 @@ std::vector<uint8_t> version_file() {
     return encode_version_record(r);
 }
 
-void add_banners(std::vector<OutputFile>& files) {
+void add_banners(std::vector<GeneratedFile>& files) {
     for (Gallery g : gallery::kGalleries)
         for (int page = 1; page <= gallery::gallery_info(g).pages; ++page)
             for (int row = 1; row <= gallery::kRows; ++row) {
@@ -93,8 +93,8 @@ void add_banners(std::vector<OutputFile>& files) {
 
 }  // namespace
 
-std::vector<OutputFile> picture_set() {
-    std::vector<OutputFile> files;
+std::vector<GeneratedFile> generated_files() {
+    std::vector<GeneratedFile> files;
     add_banners(files);
     auto background = std::make_shared<RgbImage>(paint_main_background());
     files.push_back({"main_background.jpg",

@@ -1,4 +1,4 @@
-#include "assets/pack/picture_set.h"
+#include "assets/pack/packed_pictures.h"
 
 #include "assets/pack/file_io.h"
 
@@ -8,7 +8,7 @@ using gallery::Gallery;
 using gallery::kGalleries;
 using gallery::kRows;
 
-std::vector<std::string> PictureSet::file_names() {
+std::vector<std::string> PackedPictures::file_names() {
     std::vector<std::string> names;
     for (Gallery g : kGalleries)
         for (int page = 1; page <= gallery_info(g).pages; ++page)
@@ -18,23 +18,23 @@ std::vector<std::string> PictureSet::file_names() {
     return names;
 }
 
-PictureSet PictureSet::load(const std::filesystem::path& directory) {
-    PictureSet set;
+PackedPictures PackedPictures::load(const std::filesystem::path& directory) {
+    PackedPictures set;
     for (const std::string& name : file_names()) set.m_files[name] = read_file(directory / name);
     return set;
 }
 
-const tpl::Bytes& PictureSet::file(const std::string& name) const {
+const tpl::Bytes& PackedPictures::file(const std::string& name) const {
     auto it = m_files.find(name);
     if (it == m_files.end()) throw FileError("no picture " + name);
     return it->second;
 }
 
-const tpl::Bytes& PictureSet::banner(Gallery g, int page, int row) const {
+const tpl::Bytes& PackedPictures::banner(Gallery g, int page, int row) const {
     return file(banner_file_name(g, page, row));
 }
 
-TemplatePictures PictureSet::template_pictures() const {
+TemplatePictures PackedPictures::template_pictures() const {
     TemplatePictures pictures;
     pictures.main_background = file("main_background.jpg");
     pictures.notice = file("notice.jpg");

@@ -1,6 +1,6 @@
 // iconv converts in one pass into a buffer of twice the input's size, which
 // always suffices: a GBK character never takes more bytes than its UTF-8 form.
-#include "assets/windows/gbk.h"
+#include "assets/windows/utf8_to_gbk.h"
 
 #include <iconv.h>
 

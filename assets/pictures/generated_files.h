@@ -9,13 +9,13 @@
 
 namespace kz::pictures {
 
-struct OutputFile {
+struct GeneratedFile {
     std::string name;
     std::function<std::vector<uint8_t>()> make;
 };
 
 // In a fixed order; the main background comes before the shape picture
 // drawn from it.
-std::vector<OutputFile> picture_set();
+std::vector<GeneratedFile> generated_files();
 
 }  // namespace kz::pictures

@@ -14,10 +14,10 @@
 
 namespace kz::assets {
 
-class PictureSet {
+class PackedPictures {
 public:
     // Reads every file; throws FileError when one is missing.
-    static PictureSet load(const std::filesystem::path& directory);
+    static PackedPictures load(const std::filesystem::path& directory);
 
     const tpl::Bytes& banner(gallery::Gallery g, int page, int row) const;
     const tpl::Bytes& shape() const { return file("shape.gif"); }
