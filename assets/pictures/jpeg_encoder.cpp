@@ -75,7 +75,10 @@ void write_segment(jpeg_compress_struct& cinfo, int marker, const std::vector<ui
 void write_metadata(jpeg_compress_struct& cinfo, const JpegSettings& settings) {
     write_segment(cinfo, JPEG_APP0 + 1, exif_segment());
     write_segment(cinfo, JPEG_APP0 + 1, xmp_segment(settings.title));
-    if (settings.icc_profile) write_segment(cinfo, JPEG_APP0 + 2, icc_segment(srgb_icc_profile()));
+    if (settings.icc_profile) {
+        const std::vector<uint8_t> profile = srgb_icc_profile();
+        jpeg_write_icc_profile(&cinfo, profile.data(), unsigned(profile.size()));  // APP2 "ICC_PROFILE"
+    }
     if (settings.editor == EditorSegment::Photoshop)
         write_segment(cinfo, JPEG_APP0 + 13, photoshop_segment());
     else

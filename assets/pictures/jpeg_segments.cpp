@@ -151,12 +151,4 @@ std::vector<uint8_t> srgb_icc_profile() {
     return p;
 }
 
-std::vector<uint8_t> icc_segment(const std::vector<uint8_t>& profile) {
-    std::vector<uint8_t> s;
-    put_text(s, "ICC_PROFILE", true);
-    s.push_back(1), s.push_back(1);
-    put_bytes(s, profile.data(), profile.size());
-    return s;
-}
-
 }  // namespace kz::pictures

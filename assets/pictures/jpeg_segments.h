@@ -20,7 +20,5 @@ std::vector<uint8_t> photoshop_segment();
 std::vector<uint8_t> ducky_segment(int quality);
 // A small ICC v2 display profile: sRGB primaries, D50 white, gamma 2.2 curves.
 std::vector<uint8_t> srgb_icc_profile();
-// APP2 "ICC_PROFILE\0" chunk 1 of 1 holding `profile`.
-std::vector<uint8_t> icc_segment(const std::vector<uint8_t>& profile);
 
 }  // namespace kz::pictures
