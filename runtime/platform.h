@@ -16,7 +16,7 @@
 //   iconify / restore               yes        yes (restore is the WM's)
 //   cursor (arrow, hand)            yes        yes (cursor theme)
 //   focus                           yes        yes
-//   owner / taskbar presence        yes        yes (transient for a hidden leader)
+//   owner / taskbar presence        yes        yes (transient for its owner)
 //   wait for input                  yes        yes (poll on the connection)
 //   message box                     yes        yes (own window)
 //   shell open, ".htm" fallback     yes        yes (GIO)
@@ -75,6 +75,7 @@ struct PlatformEvent {
         Iconified,
         Restored,
         Moved,        // the window now lies at root_x, root_y
+        Destroyed,    // another program destroyed the window
         DisplayLost,  // the desktop is gone; the program must end
     };
     enum class Button { Left = 1, Middle = 2, Right = 3 };
@@ -108,9 +109,12 @@ public:
     virtual void resize_window(NativeWindow w, int width, int height) = 0;
     virtual void iconify(NativeWindow w) = 0;
     virtual void set_focus(NativeWindow w) = 0;
-    // Tells the desktop a window takes no input (modal dialogs); the core
-    // filters input itself whatever the desktop does.
+    // Tells the desktop a window takes no input (modal dialogs): it is not to
+    // be given the focus. The core filters input itself whatever the desktop does.
     virtual void set_enabled(NativeWindow w, bool enabled) = 0;
+    // Makes `dialog` belong to `owner`: the desktop keeps it above `owner` and
+    // offers it the focus in the owner's place.
+    virtual void set_owner(NativeWindow dialog, NativeWindow owner) = 0;
 
     // The window's region as rectangles in window coordinates; nullptr: none.
     virtual void set_region(NativeWindow w, const std::vector<Rect>* rects) = 0;
@@ -122,7 +126,8 @@ public:
     // Starts the desktop's move of the window after a left press at root_x, root_y.
     virtual void begin_move(NativeWindow w, int root_x, int root_y) = 0;
     virtual void set_cursor(NativeWindow w, CursorShape shape) = 0;
-    // Sends every mouse event to this window until released (0 releases).
+    // Sends every mouse event to this window until released (0 releases). The
+    // core asks for it only while a mouse button is held.
     virtual void set_capture(NativeWindow w) = 0;
 
     // Takes the next event; with `wait`, blocks until one arrives. Returns false

@@ -10,7 +10,8 @@ SharedServers& SharedServers::get() {
     static SharedServers* servers = [] {
         auto* s = new SharedServers;  // lives until the process ends; the servers stop at exit
         std::atexit([] {
-            get().m_managed.stop();
+            get().m_openbox.stop();
+            get().m_icewm.stop();
             get().m_bare.stop();
         });
         return s;
@@ -23,10 +24,11 @@ XvfbServer& SharedServers::bare() {
     return m_bare;
 }
 
-XvfbServer& SharedServers::managed() {
-    if (m_managed.display().empty() && (!m_managed.start(1920, 1080) || !m_managed.start_window_manager()))
-        std::fprintf(stderr, "cannot start Xvfb with openbox\n");
-    return m_managed;
+XvfbServer& SharedServers::managed(WindowManager wm) {
+    XvfbServer& server = wm == WindowManager::IceWM ? m_icewm : m_openbox;
+    if (server.display().empty() && (!server.start(1920, 1080) || !server.start_window_manager(wm)))
+        std::fprintf(stderr, "cannot start Xvfb with %s\n", window_manager_name(wm));
+    return server;
 }
 
 void ProgramTest::SetUp() {
@@ -90,6 +92,13 @@ bool ProgramTest::wait_for_change(const Capture& before, const Box& box, int tim
 bool ProgramTest::unchanged_after_settling(const Capture& before, const Box& box) {
     pause_ms(300);
     return capture_main().count_different(before, box) == 0;
+}
+
+Window ProgramTest::open_notice() {
+    Window notice = 0;
+    if (!click(main_window::kHeroButton1)) return 0;
+    wait_until([&] { return (notice = notice_window()) != 0; }, 5000);
+    return notice;
 }
 
 Window ProgramTest::notice_window() {

@@ -46,11 +46,12 @@ class SharedServers {
 public:
     static SharedServers& get();
     XvfbServer& bare();
-    XvfbServer& managed();
+    XvfbServer& managed(WindowManager wm);
 
 private:
     XvfbServer m_bare;
-    XvfbServer m_managed;
+    XvfbServer m_openbox;
+    XvfbServer m_icewm;
 };
 
 class ProgramTest : public ::testing::Test {
@@ -71,6 +72,8 @@ protected:
     // Lets pending input settle, then tells whether the box is as `before`.
     bool unchanged_after_settling(const Capture& before, const Box& box);
     Window notice_window();
+    // Clicks a hero button and waits for the notice window.
+    Window open_notice();
 
     std::unique_ptr<XClient> m_client;
     UrlRecorder m_recorder;
@@ -79,9 +82,14 @@ protected:
     std::string m_log;
 };
 
-class ManagedProgramTest : public ProgramTest {
+// The program under each window manager in turn (TEST_P with a WindowManager).
+class ManagedProgramTest : public ProgramTest, public ::testing::WithParamInterface<WindowManager> {
 protected:
-    XvfbServer& server() override { return SharedServers::get().managed(); }
+    XvfbServer& server() override { return SharedServers::get().managed(GetParam()); }
 };
+
+inline std::string window_manager_param_name(const ::testing::TestParamInfo<WindowManager>& info) {
+    return window_manager_name(info.param);
+}
 
 }  // namespace kz::e2e

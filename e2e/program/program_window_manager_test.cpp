@@ -1,6 +1,9 @@
-// The program under openbox: it keeps its place without decorations, and
-// minimizing with its label and restoring through the window manager bring
-// back the same page, banners and region.
+// The program under a window manager, each test under openbox and under
+// icewm: it keeps its place without decorations; minimizing and restoring
+// bring back the same page, banners and region; the modal notice window
+// stays on top and keeps the keyboard whatever the user clicks on the main
+// window; a quick click on the bar moves nothing; a hovered link box takes no
+// clicks meant for a window over it; windows destroyed by another program.
 #include "e2e/program/program_fixture.h"
 
 // Xlib after gtest: its macros (None, Bool) clash with gtest's names.
@@ -21,7 +24,7 @@ long region_area(Display* d, Window w) {
     return area;
 }
 
-TEST_F(ManagedProgramTest, MinimizeAndRestoreKeepPageBannersAndRegion) {
+TEST_P(ManagedProgramTest, MinimizeAndRestoreKeepPageBannersAndRegion) {
     Box w = window_box();
     EXPECT_EQ(w.x, 520);
     EXPECT_EQ(w.y, 180);
@@ -49,6 +52,89 @@ TEST_F(ManagedProgramTest, MinimizeAndRestoreKeepPageBannersAndRegion) {
     EXPECT_EQ(window_box().x, 520);
     EXPECT_EQ(window_box().y, 180);
 }
+
+TEST_P(ManagedProgramTest, NoticeStaysOnTopWithTheKeyboardWhateverIsClickedOnTheMainWindow) {
+    Capture before = settled_capture();
+    Window notice = open_notice();
+    ASSERT_NE(notice, 0u);
+    auto on_top_with_focus = [&] {
+        return m_client->stacked_above(notice, m_main) && m_client->input_focus() == notice;
+    };
+    ASSERT_TRUE(wait_until(on_top_with_focus, 3000)) << "the notice window opened without the focus";
+    constexpr mw::Point kBannerMiddle{mw::kBanner1.x + mw::kBanner1.w / 2, mw::kBanner1.y + mw::kBanner1.h / 2};
+    for (mw::Point p : {mw::kBareBottomBar, mw::kNext, kBannerMiddle, mw::kClose}) {
+        ASSERT_TRUE(click(p));
+        pause_ms(150);
+        EXPECT_TRUE(wait_until(on_top_with_focus, 2000)) << "after a click at " << p.x << "," << p.y;
+        EXPECT_TRUE(m_program.running());
+    }
+    EXPECT_TRUE(unchanged_after_settling(before, mw::kBanner1));
+    ASSERT_TRUE(m_client->key("Escape"));
+    ASSERT_TRUE(wait_until([&] { return notice_window() == 0; }, 3000)) << "Esc did not close the notice window";
+    ASSERT_TRUE(click(mw::kNext));
+    EXPECT_TRUE(wait_for_change(before, mw::kBanner1));
+}
+
+TEST_P(ManagedProgramTest, QuickClickOnTheBarMovesNothingAndTheNextClickActs) {
+    Box start = window_box();
+    Capture before = settled_capture();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(m_client->move_pointer(start.x + mw::kBareBottomBar.x, start.y + mw::kBareBottomBar.y));
+        ASSERT_TRUE(m_client->xdotool({"click", "1"}));  // press and release back to back
+        pause_ms(100);
+        ASSERT_TRUE(m_client->move_pointer(start.x + 300, start.y + 400));
+        pause_ms(150);
+        EXPECT_EQ(window_box().x, start.x) << "click " << i;
+        EXPECT_EQ(window_box().y, start.y) << "click " << i;
+    }
+    ASSERT_TRUE(click(mw::kNext));
+    EXPECT_TRUE(wait_for_change(before, mw::kBanner1, 1500)) << "the first click on a label after the bar was spent";
+}
+
+TEST_P(ManagedProgramTest, ClickOnAWindowOverAHoveredLinkBoxOpensNothing) {
+    Box w = window_box();
+    constexpr mw::Point kTopSiteLink{477, 18};
+    Box link{w.x + kTopSiteLink.x - 40, w.y + kTopSiteLink.y - 6, 80, 12};
+    ASSERT_TRUE(m_client->move_pointer(w.x + kTopSiteLink.x - 2, w.y + kTopSiteLink.y));
+    ASSERT_TRUE(m_client->move_pointer(w.x + kTopSiteLink.x, w.y + kTopSiteLink.y));
+    // Hovered: the caption turns from orange to red.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return m_client->capture(link).count_near({0, 0, 80, 12}, {255, 0, 0}, 40) > 10;
+        },
+        3000));
+    Window cover = m_client->map_cover({link.x - 60, link.y - 10, 200, 40});
+    pause_ms(200);
+    ASSERT_TRUE(m_client->xdotool({"click", "1"}));
+    EXPECT_TRUE(m_recorder.wait_for_lines(1, 600).empty()) << "the click on the covering window opened the site";
+    m_client->destroy_window(cover);
+    // Without the cover the same click reaches the link box.
+    ASSERT_TRUE(m_client->move_pointer(w.x + kTopSiteLink.x + 1, w.y + kTopSiteLink.y));
+    ASSERT_TRUE(m_client->xdotool({"click", "1"}));
+    EXPECT_EQ(m_recorder.wait_for_lines(1).size(), 1u);
+}
+
+TEST_P(ManagedProgramTest, MainWindowDestroyedByAnotherProgramEndsTheRunWithZero) {
+    m_client->destroy_window(m_main);
+    auto status = m_program.wait(5000);
+    ASSERT_TRUE(status) << "still running without its window";
+    EXPECT_EQ(*status, 0);
+    EXPECT_FALSE(m_program.killed_by_signal());
+}
+
+TEST_P(ManagedProgramTest, NoticeDestroyedByAnotherProgramGivesTheMainWindowBack) {
+    Capture before = settled_capture();
+    Window notice = open_notice();
+    ASSERT_NE(notice, 0u);
+    m_client->destroy_window(notice);
+    ASSERT_TRUE(wait_until([&] { return notice_window() == 0; }, 3000));
+    ASSERT_TRUE(click(mw::kNext));
+    EXPECT_TRUE(wait_for_change(before, mw::kBanner1)) << "the main window stayed disabled";
+    EXPECT_TRUE(m_program.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ManagedProgramTest,
+                         ::testing::Values(WindowManager::Openbox, WindowManager::IceWM), window_manager_param_name);
 
 }  // namespace
 }  // namespace kz::e2e

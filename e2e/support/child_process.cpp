@@ -21,6 +21,7 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::map<st
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     m_status.reset();
+    m_killed = false;
     m_pid = fork();
     if (m_pid < 0) return false;
     if (m_pid == 0) {
@@ -49,13 +50,16 @@ std::optional<int> ChildProcess::wait(int timeout_ms) {
         int status = 0;
         pid_t r = waitpid(m_pid, &status, WNOHANG);
         if (r == m_pid) {
-            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            m_killed = !WIFEXITED(status);
+            m_status = m_killed ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
             return m_status;
         }
         if (r < 0 || now_ms() >= end) return std::nullopt;
         pause_ms(2);
     }
 }
+
+bool ChildProcess::send_signal(int number) { return m_pid > 0 && !m_status && kill(m_pid, number) == 0; }
 
 void ChildProcess::stop() {
     if (m_pid <= 0) return;

@@ -25,6 +25,10 @@ public:
     bool running();
     // The exit status (or 128 + signal), waiting at most `timeout_ms`.
     std::optional<int> wait(int timeout_ms);
+    // Whether the process that ended was killed by a signal rather than exiting.
+    bool killed_by_signal() const { return m_killed; }
+    // Sends `number` to the process itself (not its group).
+    bool send_signal(int number);
     // Ends the process (SIGTERM, then SIGKILL) and reaps it.
     void stop();
     pid_t pid() const { return m_pid; }
@@ -32,6 +36,7 @@ public:
 private:
     pid_t m_pid = -1;
     std::optional<int> m_status;
+    bool m_killed = false;
 };
 
 // Reads a whole file; empty when it does not exist.

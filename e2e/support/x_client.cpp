@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "e2e/support/child_process.h"
@@ -76,13 +77,21 @@ bool XClient::viewable(Window w) {
     return XGetWindowAttributes(m_display, w, &a) && a.map_state == IsViewable;
 }
 
+// Window managers put a client one (openbox) or two (icewm) levels below
+// their frame.
 std::vector<Window> XClient::find_windows(const std::string& instance) {
     std::vector<Window> found;
-    for (Window top : children(m_display, DefaultRootWindow(m_display))) {
-        std::vector<Window> candidates{top};
-        for (Window inner : children(m_display, top)) candidates.push_back(inner);
-        for (Window w : candidates)
-            if (class_instance(m_display, w) == instance && viewable(w)) found.push_back(w);
+    std::vector<Window> level = children(m_display, DefaultRootWindow(m_display));
+    for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+        std::vector<Window> next;
+        for (Window w : level) {
+            if (class_instance(m_display, w) == instance && viewable(w)) {
+                found.push_back(w);
+                continue;
+            }
+            for (Window inner : children(m_display, w)) next.push_back(inner);
+        }
+        level = std::move(next);
     }
     return found;
 }
@@ -148,6 +157,47 @@ std::vector<std::string> XClient::atom_names(Window w, const char* property) {
     }
     return names;
 }
+
+std::vector<Window> XClient::stacking() {
+    std::vector<Window> out;
+    for (long w : cardinals(DefaultRootWindow(m_display), "_NET_CLIENT_LIST_STACKING"))
+        out.push_back(static_cast<Window>(w));
+    return out;
+}
+
+bool XClient::stacked_above(Window upper, Window lower) {
+    std::vector<Window> order = stacking();
+    auto u = std::find(order.begin(), order.end(), upper);
+    auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+Window XClient::input_focus() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    return focus;
+}
+
+void XClient::destroy_window(Window w) {
+    XDestroyWindow(m_display, w);
+    XSync(m_display, False);
+}
+
+Window XClient::map_cover(const Box& b) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = 0x2050a0;
+    Window w = XCreateWindow(m_display, DefaultRootWindow(m_display), b.x, b.y, static_cast<unsigned>(b.w),
+                             static_cast<unsigned>(b.h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect | CWBackPixel, &a);
+    XSelectInput(m_display, w, ButtonPressMask | ButtonReleaseMask);
+    XMapRaised(m_display, w);
+    XSync(m_display, False);
+    return w;
+}
+
+void XClient::sync() { XSync(m_display, False); }
 
 Capture XClient::capture(const Box& b) {
     Capture c;

@@ -55,6 +55,16 @@ public:
     std::optional<std::string> title(Window w);
     std::vector<long> cardinals(Window w, const char* property);
     std::vector<std::string> atom_names(Window w, const char* property);
+    // The window manager's stacking order of its clients, bottom first.
+    std::vector<Window> stacking();
+    // Whether `upper` is stacked above `lower` in the window manager's order.
+    bool stacked_above(Window upper, Window lower);
+    Window input_focus();
+    // Destroys another client's window, as `xdotool windowclose` would.
+    void destroy_window(Window w);
+    // A plain window of this client at (x, y), mapped over everything without
+    // the window manager (as a popping browser window lands on top).
+    Window map_cover(const Box& box);
 
     Capture capture(const Box& screen_box);
     Capture capture_window(Window w);  // the window's rectangle as seen on the screen
@@ -66,6 +76,8 @@ public:
     bool button_up(int button = 1);
     bool key(const std::string& keys);  // e.g. "Escape", "shift+Escape"
     bool xdotool(const std::vector<std::string>& args);
+    // A round trip: the server has handled every request made so far.
+    void sync();
 
 private:
     Display* m_display = nullptr;

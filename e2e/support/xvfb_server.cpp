@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace kz::e2e {
 namespace {
@@ -31,10 +32,12 @@ std::string read_display_number(int fd, int timeout_ms) {
 
 XvfbServer::~XvfbServer() { stop(); }
 
-bool XvfbServer::start(int width, int height, const std::vector<std::string>& extra) {
+const char* window_manager_name(WindowManager wm) { return wm == WindowManager::IceWM ? "icewm" : "openbox"; }
+
+bool XvfbServer::start(int width, int height, const std::vector<std::string>& extra, int depth) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return false;
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     std::string fd_text = std::to_string(pipe_fds[1]);
     std::vector<std::string> argv{"Xvfb", "-displayfd", fd_text, "-screen", "0",
                                   screen, "-nolisten",  "tcp",   "-noreset"};
@@ -63,11 +66,20 @@ bool XvfbServer::start(int width, int height, const std::vector<std::string>& ex
     return true;
 }
 
-// openbox announces itself before it manages windows, and a window mapped
-// while it is still starting may be passed over. A throwaway window, mapped
-// again until it becomes viewable, shows that it is ready.
-bool XvfbServer::start_window_manager() {
-    if (!m_window_manager.start({"openbox", "--sm-disable"}, {{"DISPLAY", m_display}})) return false;
+// A window manager announces itself before it manages windows, and a window
+// mapped while it is still starting may be passed over. A throwaway window,
+// mapped again until it becomes viewable, shows that it is ready. icewm reads
+// its settings from an empty folder of its own, so the user's do not count.
+bool XvfbServer::start_window_manager(WindowManager wm) {
+    bool started = false;
+    if (wm == WindowManager::Openbox) {
+        started = m_window_manager.start({"openbox", "--sm-disable"}, {{"DISPLAY", m_display}});
+    } else {
+        char pattern[] = "/tmp/kz-icewm-XXXXXX";
+        m_wm_home = mkdtemp(pattern) ? pattern : "/tmp";
+        started = m_window_manager.start({"icewm"}, {{"DISPLAY", m_display}, {"ICEWM_PRIVCFG", m_wm_home}});
+    }
+    if (!started) return false;
     if (!wait_until([&] { return window_manager_running(m_display); }, 10000)) return false;
     Display* d = XOpenDisplay(m_display.c_str());
     if (!d) return false;
@@ -91,7 +103,14 @@ bool XvfbServer::start_window_manager() {
     return managed;
 }
 
-void XvfbServer::stop_window_manager() { m_window_manager.stop(); }
+void XvfbServer::stop_window_manager() {
+    m_window_manager.stop();
+    if (!m_wm_home.empty() && m_wm_home != "/tmp") {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_wm_home, ignored);
+    }
+    m_wm_home.clear();
+}
 
 void XvfbServer::stop() {
     stop_window_manager();

@@ -11,7 +11,8 @@ SharedDesktops& SharedDesktops::get() {
         auto* d = new SharedDesktops;  // lives until the process ends; the servers stop at exit
         for (const auto& [name, value] : d->recorder.environment()) setenv(name.c_str(), value.c_str(), 1);
         std::atexit([] {
-            get().m_managed.stop();
+            get().m_openbox.stop();
+            get().m_icewm.stop();
             get().m_bare.stop();
         });
         return d;
@@ -24,16 +25,17 @@ XvfbServer& SharedDesktops::bare() {
     return m_bare;
 }
 
-// openbox reads its own configuration from the usual places, not the
-// recorder's XDG folders.
-XvfbServer& SharedDesktops::managed() {
-    if (m_managed.display().empty()) {
+// The window managers read their own configuration from the usual places,
+// not the recorder's XDG folders.
+XvfbServer& SharedDesktops::managed(WindowManager wm) {
+    XvfbServer& server = wm == WindowManager::IceWM ? m_icewm : m_openbox;
+    if (server.display().empty()) {
         for (const auto& [name, value] : recorder.environment()) unsetenv(name.c_str());
-        if (!m_managed.start() || !m_managed.start_window_manager())
-            std::fprintf(stderr, "cannot start Xvfb with openbox\n");
+        if (!server.start() || !server.start_window_manager(wm))
+            std::fprintf(stderr, "cannot start Xvfb with %s\n", window_manager_name(wm));
         for (const auto& [name, value] : recorder.environment()) setenv(name.c_str(), value.c_str(), 1);
     }
-    return m_managed;
+    return server;
 }
 
 void BackendTest::open_on(XvfbServer& server, x11::X11Options options) {
@@ -47,7 +49,7 @@ void BackendTest::open_on(XvfbServer& server, x11::X11Options options) {
 
 void BackendTest::SetUp() { open_on(SharedDesktops::get().bare()); }
 
-void ManagedBackendTest::SetUp() { open_on(SharedDesktops::get().managed()); }
+void ManagedBackendTest::SetUp() { open_on(SharedDesktops::get().managed(GetParam())); }
 
 void BackendTest::TearDown() {
     m_backend.reset();

@@ -23,12 +23,13 @@ class SharedDesktops {
 public:
     static SharedDesktops& get();
     XvfbServer& bare();
-    XvfbServer& managed();
+    XvfbServer& managed(WindowManager wm);
     UrlRecorder recorder;
 
 private:
     XvfbServer m_bare;
-    XvfbServer m_managed;
+    XvfbServer m_openbox;
+    XvfbServer m_icewm;
 };
 
 class BackendTest : public ::testing::Test {
@@ -54,9 +55,14 @@ protected:
     NativeWindow m_surface_window = 0;
 };
 
-class ManagedBackendTest : public BackendTest {
+// The backend under each window manager in turn (TEST_P with a WindowManager).
+class ManagedBackendTest : public BackendTest, public ::testing::WithParamInterface<WindowManager> {
 protected:
     void SetUp() override;
 };
+
+inline std::string window_manager_param_name(const ::testing::TestParamInfo<WindowManager>& info) {
+    return window_manager_name(info.param);
+}
 
 }  // namespace kz::e2e

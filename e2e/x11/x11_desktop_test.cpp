@@ -1,4 +1,4 @@
-// The backend under a window manager (openbox): the program's position and
+// The backend under a window manager (openbox and icewm): the program's position and
 // no decorations are kept, a move goes to the window manager, iconify and
 // restore are reported and keep the shape; and finding other programs'
 // windows by title.
@@ -11,7 +11,7 @@ namespace {
 
 using Kind = PlatformEvent::Kind;
 
-TEST_F(ManagedBackendTest, WindowManagerKeepsThePositionAndAddsNoFrame) {
+TEST_P(ManagedBackendTest, WindowManagerKeepsThePositionAndAddsNoFrame) {
     NativeWindow w = show_window(520, 180, 880, 720);
     ASSERT_TRUE(wait_until([&] { return m_client->geometry(w)->x == 520; }, 2000));
     EXPECT_EQ(m_client->geometry(w)->y, 180);
@@ -21,7 +21,7 @@ TEST_F(ManagedBackendTest, WindowManagerKeepsThePositionAndAddsNoFrame) {
     EXPECT_NE(c.at(0, 0), (Rgb{0x33, 0x66, 0x99}));
 }
 
-TEST_F(ManagedBackendTest, MoveIsHandedToTheWindowManager) {
+TEST_P(ManagedBackendTest, MoveIsHandedToTheWindowManager) {
     NativeWindow w = show_window(300, 200, 400, 300);
     ASSERT_TRUE(m_client->move_pointer(300 + 50, 200 + 20));
     ASSERT_TRUE(m_client->button_down());
@@ -45,7 +45,7 @@ TEST_F(ManagedBackendTest, MoveIsHandedToTheWindowManager) {
     EXPECT_EQ(m_client->geometry(w)->x, 400);
 }
 
-TEST_F(ManagedBackendTest, IconifyAndRestoreAreReportedAndKeepTheShape) {
+TEST_P(ManagedBackendTest, IconifyAndRestoreAreReportedAndKeepTheShape) {
     NativeWindow w = show_window(200, 150, 300, 200, 0xff00aa00);
     std::vector<Rect> region{{0, 0, 300, 100}, {0, 100, 150, 100}};
     m_backend->set_region(w, &region);
@@ -67,7 +67,7 @@ TEST_F(ManagedBackendTest, IconifyAndRestoreAreReportedAndKeepTheShape) {
     EXPECT_EQ(area, 300 * 100 + 150 * 100);
 }
 
-TEST_F(ManagedBackendTest, ActivatedWindowGetsTheFocus) {
+TEST_P(ManagedBackendTest, ActivatedWindowGetsTheFocus) {
     NativeWindow w = show_window(100, 100, 200, 200);
     Window focus = 0;
     int revert = 0;
@@ -88,7 +88,7 @@ TEST_F(BackendTest, FindsAnotherProgramsWindowByItsTitle) {
     EXPECT_EQ(m_backend->find_window_by_title("Microsoft Internet Explorer"), 0u);
 }
 
-TEST_F(ManagedBackendTest, FindsATitleInsideAWindowManagerFrame) {
+TEST_P(ManagedBackendTest, FindsATitleInsideAWindowManagerFrame) {
     Display* d = m_client->display();
     Window other = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 50, 50, 0, 0, 0);
     XStoreName(d, other, "Microsoft Internet Explorer");
@@ -99,6 +99,9 @@ TEST_F(ManagedBackendTest, FindsATitleInsideAWindowManagerFrame) {
     XDestroyWindow(d, other);
     XSync(d, False);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ManagedBackendTest,
+                         ::testing::Values(WindowManager::Openbox, WindowManager::IceWM), window_manager_param_name);
 
 }  // namespace
 }  // namespace kz::e2e

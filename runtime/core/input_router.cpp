@@ -127,10 +127,7 @@ void InputRouter::left_release(const PlatformEvent& event) {
     Unit* unit = t.unit;
     Rect r = unit->window_rect();
     unit->left_release(t.x - r.x, t.y - r.y, event.modifiers);
-    if (m_capture == unit && m_capture_until_release) {
-        m_capture = nullptr;
-        m_runtime.platform().set_capture(0);
-    }
+    if (m_capture == unit && m_capture_until_release) release_capture(*unit);
 }
 
 void InputRouter::key_press(const PlatformEvent& event) {
@@ -140,16 +137,29 @@ void InputRouter::key_press(const PlatformEvent& event) {
         m_runtime.close_request(*w);
 }
 
+// Only a capture for a held button becomes the desktop's: a hover capture
+// must not take clicks meant for another program's window over the unit.
 void InputRouter::set_capture(Unit& unit, bool until_release) {
+    if (m_capture && m_capture_until_release && !until_release) m_runtime.platform().set_capture(0);
     m_capture = &unit;
     m_capture_until_release = until_release;
-    m_runtime.platform().set_capture(unit.window().native());
+    if (until_release) m_runtime.platform().set_capture(unit.window().native());
 }
 
 void InputRouter::release_capture(Unit& unit) {
     if (m_capture != &unit) return;
     m_capture = nullptr;
-    m_runtime.platform().set_capture(0);
+    if (m_capture_until_release) m_runtime.platform().set_capture(0);
+    m_capture_until_release = false;
+}
+
+// A disabled window shows the default pointer and keeps no capture.
+void InputRouter::window_disabled(LiveWindow& window) {
+    if (m_capture && m_capture->alive() && &m_capture->window() == &window) release_capture(*m_capture);
+    if (!window.native()) return;
+    m_cursor_window = window.native();
+    m_cursor_shape = CursorShape::Arrow;
+    m_runtime.platform().set_cursor(window.native(), CursorShape::Arrow);
 }
 
 void InputRouter::forget_unit(Unit& unit) {

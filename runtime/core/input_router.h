@@ -28,13 +28,15 @@ public:
     void handle(const PlatformEvent& event);
 
     // A unit takes the mouse: every mouse event goes to it until released.
-    // With `until_release` the capture ends with the next left release.
+    // With `until_release` the capture ends with the next left release and is
+    // the desktop's too; without, it lives in the runtime alone (hover).
     void set_capture(Unit& unit, bool until_release);
     void release_capture(Unit& unit);
     bool holds_capture(const Unit& unit) const { return m_capture == &unit; }
 
     void forget_unit(Unit& unit);
     void forget_window(LiveWindow& window);
+    void window_disabled(LiveWindow& window);
 
 private:
     struct Target {

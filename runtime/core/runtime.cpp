@@ -207,13 +207,32 @@ bool Runtime::load_window(WindowId id, bool dialog) {
     return true;
 }
 
+// The dialog belongs to the first window it disables that was enabled, so
+// that the desktop keeps it above that window and hands it the focus.
 void Runtime::run_dialog(LiveWindow& dialog) {
+    LiveWindow* owner = nullptr;
     for (const auto& other : m_windows) {
         if (other.get() == &dialog || !other->alive()) continue;
         dialog.disabled_records().push_back({other->id(), other->enabled()});
+        if (!owner && other->enabled()) owner = other.get();
         other->set_enabled(false);
+        m_input.window_disabled(*other);
     }
+    if (owner) m_platform->set_owner(dialog.native(), owner->native());
     run_loop(&dialog);
+}
+
+// The newest dialog that keeps `disabled` disabled takes the focus back.
+void Runtime::activate_dialog_over(const LiveWindow& disabled) {
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+        LiveWindow& d = **it;
+        if (!d.alive() || !d.dialog()) continue;
+        for (const auto& record : d.disabled_records()) {
+            if (record.window != disabled.id()) continue;
+            m_platform->set_focus(d.native());
+            return;
+        }
+    }
 }
 
 void Runtime::reenable_for(LiveWindow& dialog) {
@@ -288,6 +307,14 @@ void Runtime::handle_event(const PlatformEvent& event) {
             case Kind::CloseRequest:
                 if (w->enabled()) close_request(*w);
                 return;
+            case Kind::Destroyed:
+                // Gone from the desktop already: the same end as a destruction of our own.
+                destroy_window(*w);
+                return;
+            case Kind::FocusIn:
+            case Kind::ButtonPress:
+                if (!w->enabled()) activate_dialog_over(*w);
+                break;
             case Kind::Iconified:
             case Kind::Restored:
                 raise(w->window_unit(), event::SizeChanged, {});

@@ -91,6 +91,7 @@ private:
     void paint_windows();
     void collect_dead();
     void run_dialog(LiveWindow& window);
+    void activate_dialog_over(const LiveWindow& disabled);
     void reenable_for(LiveWindow& dialog);
     void notify_libraries(int32_t message);
     void restore_template(size_t template_index);

@@ -322,6 +322,10 @@ void HeadlessPlatform::set_enabled(NativeWindow w, bool enabled) {
     if (Window* win = find(w)) win->enabled = enabled;
 }
 
+void HeadlessPlatform::set_owner(NativeWindow dialog, NativeWindow owner) {
+    if (Window* win = find(dialog)) win->owner = owner;
+}
+
 void HeadlessPlatform::set_region(NativeWindow w, const std::vector<Rect>* rects) {
     Window* win = find(w);
     if (!win) return;

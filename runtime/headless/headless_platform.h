@@ -40,6 +40,7 @@ public:
         bool mapped = false;
         bool minimized = false;
         bool enabled = true;
+        NativeWindow owner = 0;  // set_owner's: the window this one belongs to
         std::optional<std::vector<Rect>> region;
         CursorShape cursor = CursorShape::Arrow;
         std::vector<uint32_t> pixels;  // 0x00RRGGBB, row by row
@@ -128,6 +129,7 @@ public:
     void iconify(NativeWindow w) override;
     void set_focus(NativeWindow w) override;
     void set_enabled(NativeWindow w, bool enabled) override;
+    void set_owner(NativeWindow dialog, NativeWindow owner) override;
     void set_region(NativeWindow w, const std::vector<Rect>* rects) override;
     void present(NativeWindow w, const Rect& dirty, const uint8_t* pixels, int stride) override;
     void begin_move(NativeWindow w, int root_x, int root_y) override;

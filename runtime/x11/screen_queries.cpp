@@ -96,10 +96,15 @@ std::optional<std::string> window_title(Display* display, const Atoms& atoms, Wi
 
 Window find_top_level_by_title(Display* display, const Atoms& atoms, const std::string& title) {
     ErrorTrap trap(display);  // windows of other programs may vanish while we look
-    for (Window top : children_of(display, DefaultRootWindow(display))) {
-        if (window_title(display, atoms, top) == title) return top;
-        for (Window inner : children_of(display, top))
-            if (window_title(display, atoms, inner) == title) return inner;
+    // A window manager's frame holds the client one or two levels down.
+    std::vector<Window> level = children_of(display, DefaultRootWindow(display));
+    for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+        std::vector<Window> next;
+        for (Window w : level) {
+            if (window_title(display, atoms, w) == title) return w;
+            for (Window inner : children_of(display, w)) next.push_back(inner);
+        }
+        level = std::move(next);
     }
     return 0;
 }

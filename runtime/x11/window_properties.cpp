@@ -19,16 +19,6 @@ void set_no_decorations(Display* display, const Atoms& atoms, Window window) {
     set_cardinals(display, window, atoms.motif_wm_hints, atoms.motif_wm_hints, {2, 0, 0, 0, 0});
 }
 
-void set_wm_hints(Display* display, Window window, Window leader) {
-    XWMHints* hints = XAllocWMHints();
-    hints->flags = InputHint | StateHint | WindowGroupHint;
-    hints->input = True;
-    hints->initial_state = NormalState;
-    hints->window_group = leader;
-    XSetWMHints(display, window, hints);
-    XFree(hints);
-}
-
 void set_identity(Display* display, const Atoms& atoms, Window window) {
     XClassHint class_hint{const_cast<char*>(kClassName), const_cast<char*>(kClassClass)};
     XSetClassHint(display, window, &class_hint);
@@ -89,6 +79,16 @@ void set_size_hints(Display* display, Window window, const TopLevelParams& param
     XFree(hints);
 }
 
+void set_wm_hints(Display* display, Window window, Window leader, bool takes_focus) {
+    XWMHints* hints = XAllocWMHints();
+    hints->flags = InputHint | StateHint | WindowGroupHint;
+    hints->input = takes_focus ? True : False;
+    hints->initial_state = NormalState;
+    hints->window_group = leader;
+    XSetWMHints(display, window, hints);
+    XFree(hints);
+}
+
 void set_caption(Display* display, const Atoms& atoms, Window window, const std::string& caption_utf8) {
     auto bytes = reinterpret_cast<const unsigned char*>(caption_utf8.data());
     int length = static_cast<int>(caption_utf8.size());
@@ -105,7 +105,7 @@ void set_top_level_properties(Display* display, const Atoms& atoms, Window windo
                               const TopLevelParams& params) {
     set_no_decorations(display, atoms, window);
     set_size_hints(display, window, params);
-    set_wm_hints(display, window, leader);
+    set_wm_hints(display, window, leader, true);
     set_identity(display, atoms, window);
     set_caption(display, atoms, window, params.caption_utf8);
     set_icons(display, atoms, window, params.icons);

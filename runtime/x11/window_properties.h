@@ -2,8 +2,9 @@
 // that any window manager sees it as the program means it: no decorations
 // (_MOTIF_WM_HINTS), the program's own position and a fixed size
 // (WM_NORMAL_HINTS), the caption (_NET_WM_NAME in UTF-8 and WM_NAME), the
-// class, the process id, the icons, the close protocol, and for a dialog its
-// owner (the runtime's hidden leader), no taskbar entry and the modal state.
+// class, the process id, the icons, the close protocol, and for a dialog no
+// taskbar entry and the modal state. A dialog is transient for the hidden
+// leader until the runtime names the window it belongs to (set_owner).
 #pragma once
 
 #include <string>
@@ -22,6 +23,10 @@ void set_top_level_properties(Display* display, const Atoms& atoms, Window windo
 
 // WM_NORMAL_HINTS: the position, and the size as the only size allowed.
 void set_size_hints(Display* display, Window window, const TopLevelParams& params);
+
+// WM_HINTS: the window's group and whether the window manager may give it the
+// focus (a window disabled for a dialog may not).
+void set_wm_hints(Display* display, Window window, Window leader, bool takes_focus);
 
 // The caption as _NET_WM_NAME (UTF-8) and WM_NAME.
 void set_caption(Display* display, const Atoms& atoms, Window window, const std::string& caption_utf8);

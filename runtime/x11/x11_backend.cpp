@@ -97,13 +97,18 @@ NativeWindow X11Backend::create_window(const TopLevelParams& params) {
 void X11Backend::destroy_window(NativeWindow w) {
     TopLevel* top = find(w);
     if (!top) return;
-    if (m_move.window() == top->xid) m_move.cancel();
-    if (m_capture == top->xid) set_capture(0);
-    top->image.reset();
-    XDestroyWindow(m_display, top->xid);
-    m_windows.erase(top->xid);
-    std::erase_if(m_queue, [w](const PlatformEvent& e) { return e.window == w; });
+    Window xid = top->xid;
+    forget(xid);
+    XDestroyWindow(m_display, xid);
     XFlush(m_display);
+}
+
+void X11Backend::forget(Window xid) {
+    if (m_move.window() == xid) m_move.cancel();
+    if (m_capture == xid) set_capture(0);
+    if (m_handed_move == xid) m_handed_move = kNone;
+    m_windows.erase(xid);
+    std::erase_if(m_queue, [xid](const PlatformEvent& e) { return e.window == xid; });
 }
 
 void X11Backend::show_window(NativeWindow w, bool activate) {
@@ -183,8 +188,23 @@ void X11Backend::give_focus(TopLevel& top) {
     XFlush(m_display);
 }
 
-void X11Backend::set_enabled(NativeWindow, bool) {
-    // Advisory only: the core keeps input from a disabled window itself.
+// The core keeps input from a disabled window itself; the window manager is
+// told not to give it the focus, so that the keyboard stays with its dialog.
+void X11Backend::set_enabled(NativeWindow w, bool enabled) {
+    TopLevel* top = find(w);
+    if (!top) return;
+    set_wm_hints(m_display, top->xid, m_leader, enabled);
+    XFlush(m_display);
+}
+
+// WM_TRANSIENT_FOR the owner: a stacking window manager keeps the dialog
+// above it, also when a click on the owner raises the owner.
+void X11Backend::set_owner(NativeWindow dialog, NativeWindow owner) {
+    TopLevel* top = find(dialog);
+    TopLevel* parent = find(owner);
+    if (!top || !parent) return;
+    XSetTransientForHint(m_display, top->xid, parent->xid);
+    XFlush(m_display);
 }
 
 void X11Backend::set_region(NativeWindow w, const std::vector<Rect>* rects) {
@@ -215,28 +235,58 @@ void X11Backend::present(NativeWindow w, const Rect& dirty, const uint8_t* pixel
     top->image->put(top->xid, m_gc, dirty, pixels, stride);
 }
 
+namespace {
+
+constexpr long kMoveResizeMove = 8;     // _NET_WM_MOVERESIZE_MOVE
+constexpr long kMoveResizeCancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
+
+bool left_button_held(Display* display, Window window) {
+    Window root = kNone, child = kNone;
+    int px = 0, py = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    return XQueryPointer(display, window, &root, &child, &px, &py, &wx, &wy, &mask) && (mask & Button1Mask);
+}
+
+}  // namespace
+
+void X11Backend::send_move_resize(Window window, int root_x, int root_y, long action) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = m_atoms.net_wm_moveresize;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = root_x;
+    event.xclient.data.l[1] = root_y;
+    event.xclient.data.l[2] = action;
+    event.xclient.data.l[3] = Button1;
+    event.xclient.data.l[4] = 1;  // from an application
+    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(m_display);
+}
+
+// A move is handed over only while the button is still held: a press and
+// release that came back to back are a click. Should the release reach the
+// program after all, the window manager's move is cancelled (see
+// translate_button), or it would take the next click to end it.
 void X11Backend::begin_move(NativeWindow w, int root_x, int root_y) {
     TopLevel* top = find(w);
     if (!top || m_move.active()) return;
     if (window_manager_supports(m_display, m_atoms, m_atoms.net_wm_moveresize)) {
+        if (!left_button_held(m_display, top->xid)) return;
         XUngrabPointer(m_display, CurrentTime);
         m_capture = kNone;
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = top->xid;
-        event.xclient.message_type = m_atoms.net_wm_moveresize;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = root_x;
-        event.xclient.data.l[1] = root_y;
-        event.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
-        event.xclient.data.l[3] = Button1;
-        event.xclient.data.l[4] = 1;  // from an application
-        XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        XFlush(m_display);
+        m_handed_move = top->xid;
+        send_move_resize(top->xid, root_x, root_y, kMoveResizeMove);
         return;
     }
     m_capture = kNone;
     m_move.begin(m_display, top->xid, root_x, root_y, top->x, top->y);
+}
+
+void X11Backend::cancel_handed_move(int root_x, int root_y) {
+    Window moving = m_handed_move;
+    m_handed_move = kNone;
+    if (moving != kNone) send_move_resize(moving, root_x, root_y, kMoveResizeCancel);
 }
 
 Cursor X11Backend::cursor_for(CursorShape shape) {

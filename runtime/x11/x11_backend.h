@@ -9,6 +9,7 @@
 // itself and the message box's own events never reach that queue.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -45,6 +46,7 @@ public:
     void iconify(NativeWindow w) override;
     void set_focus(NativeWindow w) override;
     void set_enabled(NativeWindow w, bool enabled) override;
+    void set_owner(NativeWindow dialog, NativeWindow owner) override;
     void set_region(NativeWindow w, const std::vector<Rect>* rects) override;
     void present(NativeWindow w, const Rect& dirty, const uint8_t* pixels, int stride) override;
     void begin_move(NativeWindow w, int root_x, int root_y) override;
@@ -79,19 +81,31 @@ private:
     };
 
     TopLevel* find(NativeWindow w);
+    // Drops the record of a window, its grab, move and queued events.
+    void forget(Window xid);
     void push(PlatformEvent event) { m_queue.push_back(event); }
     bool wait_for_connection();
     void give_focus(TopLevel& top);
-    void translate_button(const XButtonEvent& e, PlatformEvent::Kind kind);
-    void translate_motion(XEvent& event);
-    void translate_leave(const XCrossingEvent& e);
-    void translate_key(XKeyEvent& e);
-    void translate_configure(const XConfigureEvent& e);
-    void translate_client_message(const XClientMessageEvent& e);
-    void translate_map_change(Window w, bool mapped);
-    void translate_wm_state(const XPropertyEvent& e);
+    // One translator per X event type, each of the same shape.
+    using Translator = void (X11Backend::*)(XEvent&);
+    using TranslatorTable = std::array<Translator, LASTEvent>;
+    static const TranslatorTable& translators();
+    void on_button(XEvent& event);
+    void on_motion(XEvent& event);
+    void on_leave(XEvent& event);
+    void on_key(XEvent& event);
+    void on_expose(XEvent& event);
+    void on_focus(XEvent& event);
+    void on_configure(XEvent& event);
+    void on_client_message(XEvent& event);
+    void on_map_change(XEvent& event);
+    void on_destroy(XEvent& event);
+    void on_property(XEvent& event);
+    void on_mapping(XEvent& event);
     void set_iconified(TopLevel& top, bool iconified, uint32_t time);
     void finish_own_move(Window moved);
+    void send_move_resize(Window window, int root_x, int root_y, long action);
+    void cancel_handed_move(int root_x, int root_y);
     Cursor cursor_for(CursorShape shape);
 
     Display* m_display = nullptr;
@@ -108,6 +122,7 @@ private:
     Cursor m_arrow = kNone;
     Window m_capture = kNone;
     PointerMove m_move;
+    Window m_handed_move = kNone;  // the window whose move the window manager was asked to run
 };
 
 }  // namespace kz::x11

@@ -13,12 +13,14 @@
 //   ConfigureNotify with a new place   -> Moved
 //   WM_STATE / Map / Unmap changes     -> Iconified/Restored
 //   WM_DELETE_WINDOW                   -> CloseRequest
+//   DestroyNotify (by another client)  -> Destroyed
 // While the backend moves a window itself, the pointer's events belong to the
 // move; its end is reported as Moved.
 #include <poll.h>
 
 #include <cerrno>
 
+#include "runtime/types.h"
 #include "runtime/x11/x11_backend.h"
 #include "runtime/x11/xlib.h"
 
@@ -27,10 +29,32 @@ namespace {
 
 int32_t modifiers_of(unsigned state) {
     int32_t m = 0;
-    if (state & ControlMask) m |= 1;
-    if (state & ShiftMask) m |= 2;
-    if (state & Mod1Mask) m |= 4;
+    if (state & ControlMask) m |= keys::Ctrl;
+    if (state & ShiftMask) m |= keys::Shift;
+    if (state & Mod1Mask) m |= keys::Alt;
     return m;
+}
+
+// The fields every pointer event shares.
+PlatformEvent pointer_event(PlatformEvent::Kind kind, Window window, int x, int y, int x_root, int y_root,
+                            unsigned state, Time time) {
+    PlatformEvent out;
+    out.kind = kind;
+    out.window = window;
+    out.x = x;
+    out.y = y;
+    out.root_x = x_root;
+    out.root_y = y_root;
+    out.modifiers = modifiers_of(state);
+    out.time_ms = static_cast<uint32_t>(time);
+    return out;
+}
+
+PlatformEvent window_event(PlatformEvent::Kind kind, Window window) {
+    PlatformEvent out;
+    out.kind = kind;
+    out.window = window;
+    return out;
 }
 
 }  // namespace
@@ -63,6 +87,29 @@ bool X11Backend::wait_for_connection() {
     return ready > 0;  // a closed connection shows as readable; Xlib's read then reports it
 }
 
+const X11Backend::TranslatorTable& X11Backend::translators() {
+    static const TranslatorTable table = [] {
+        TranslatorTable t{};
+        t[kButtonPress] = &X11Backend::on_button;
+        t[kButtonRelease] = &X11Backend::on_button;
+        t[MotionNotify] = &X11Backend::on_motion;
+        t[LeaveNotify] = &X11Backend::on_leave;
+        t[kKeyPress] = &X11Backend::on_key;
+        t[kExpose] = &X11Backend::on_expose;
+        t[kFocusIn] = &X11Backend::on_focus;
+        t[kFocusOut] = &X11Backend::on_focus;
+        t[ConfigureNotify] = &X11Backend::on_configure;
+        t[ClientMessage] = &X11Backend::on_client_message;
+        t[DestroyNotify] = &X11Backend::on_destroy;
+        t[MapNotify] = &X11Backend::on_map_change;
+        t[UnmapNotify] = &X11Backend::on_map_change;
+        t[PropertyNotify] = &X11Backend::on_property;
+        t[MappingNotify] = &X11Backend::on_mapping;
+        return t;
+    }();
+    return table;
+}
+
 void X11Backend::translate(XEvent& event) {
     if (m_move.active()) {
         Window moving = m_move.window();
@@ -70,86 +117,30 @@ void X11Backend::translate(XEvent& event) {
         if (step == PointerMove::Step::Finished) finish_own_move(moving);
         if (step != PointerMove::Step::NotMine) return;
     }
-    switch (event.type) {
-        case kButtonPress:
-            translate_button(event.xbutton, PlatformEvent::Kind::ButtonPress);
-            break;
-        case kButtonRelease:
-            translate_button(event.xbutton, PlatformEvent::Kind::ButtonRelease);
-            break;
-        case MotionNotify:
-            translate_motion(event);
-            break;
-        case LeaveNotify:
-            translate_leave(event.xcrossing);
-            break;
-        case kKeyPress:
-            translate_key(event.xkey);
-            break;
-        case kExpose: {
-            const XExposeEvent& e = event.xexpose;
-            if (!find(e.window)) break;
-            PlatformEvent out;
-            out.kind = PlatformEvent::Kind::Expose;
-            out.window = e.window;
-            out.area = Rect{e.x, e.y, e.width, e.height};
-            push(out);
-            break;
-        }
-        case kFocusIn:
-        case kFocusOut: {
-            const XFocusChangeEvent& e = event.xfocus;
-            if (!find(e.window) || e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer ||
-                e.detail == NotifyInferior)
-                break;
-            PlatformEvent out;
-            out.kind = event.type == kFocusIn ? PlatformEvent::Kind::FocusIn : PlatformEvent::Kind::FocusOut;
-            out.window = e.window;
-            push(out);
-            break;
-        }
-        case ConfigureNotify:
-            translate_configure(event.xconfigure);
-            break;
-        case ClientMessage:
-            translate_client_message(event.xclient);
-            break;
-        case MapNotify:
-            translate_map_change(event.xmap.window, true);
-            break;
-        case UnmapNotify:
-            translate_map_change(event.xunmap.window, false);
-            break;
-        case PropertyNotify:
-            translate_wm_state(event.xproperty);
-            break;
-        case MappingNotify:
-            XRefreshKeyboardMapping(&event.xmapping);
-            break;
-        default:
-            break;
-    }
+    if (event.type < 0 || event.type >= static_cast<int>(translators().size())) return;
+    if (Translator t = translators()[static_cast<size_t>(event.type)]) (this->*t)(event);
 }
 
-void X11Backend::translate_button(const XButtonEvent& e, PlatformEvent::Kind kind) {
+// A press ends any move handed to the window manager; the left release
+// reaching the program means that move never took the pointer: cancel it.
+void X11Backend::on_button(XEvent& event) {
+    const XButtonEvent& e = event.xbutton;
     if (!find(e.window) || e.button < Button1 || e.button > Button3) return;  // wheel "buttons" are not clicks
-    PlatformEvent out;
-    out.kind = kind;
-    out.window = e.window;
-    out.x = e.x;
-    out.y = e.y;
-    out.root_x = e.x_root;
-    out.root_y = e.y_root;
+    bool press = event.type == kButtonPress;
+    if (press)
+        m_handed_move = kNone;
+    else if (e.button == Button1)
+        cancel_handed_move(e.x_root, e.y_root);
+    PlatformEvent out = pointer_event(press ? PlatformEvent::Kind::ButtonPress : PlatformEvent::Kind::ButtonRelease,
+                                      e.window, e.x, e.y, e.x_root, e.y_root, e.state, e.time);
     out.button = e.button == Button1   ? PlatformEvent::Button::Left
                  : e.button == Button2 ? PlatformEvent::Button::Middle
                                        : PlatformEvent::Button::Right;
-    out.modifiers = modifiers_of(e.state);
-    out.time_ms = static_cast<uint32_t>(e.time);
     push(out);
 }
 
 // Only the newest of a run of motions over the same window matters.
-void X11Backend::translate_motion(XEvent& event) {
+void X11Backend::on_motion(XEvent& event) {
     XEvent next;
     while (XPending(m_display) > 0) {
         XPeekEvent(m_display, &next);
@@ -158,64 +149,61 @@ void X11Backend::translate_motion(XEvent& event) {
     }
     const XMotionEvent& e = event.xmotion;
     if (!find(e.window)) return;
-    PlatformEvent out;
-    out.kind = PlatformEvent::Kind::MouseMove;
-    out.window = e.window;
-    out.x = e.x;
-    out.y = e.y;
-    out.root_x = e.x_root;
-    out.root_y = e.y_root;
-    out.modifiers = modifiers_of(e.state);
-    out.time_ms = static_cast<uint32_t>(e.time);
-    push(out);
+    push(pointer_event(PlatformEvent::Kind::MouseMove, e.window, e.x, e.y, e.x_root, e.y_root, e.state, e.time));
 }
 
 // A leave with no button held is the pointer leaving the window. While a
 // button is held the window keeps the pointer's events, so the leave is only
 // the pointer's new place: outside the window, or (-1, -1) when it went onto
 // a window stacked above this one.
-void X11Backend::translate_leave(const XCrossingEvent& e) {
+void X11Backend::on_leave(XEvent& event) {
+    const XCrossingEvent& e = event.xcrossing;
     TopLevel* top = find(e.window);
     if (!top || e.mode != NotifyNormal) return;
     constexpr unsigned any_button = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
-    PlatformEvent out;
-    out.window = e.window;
-    out.root_x = e.x_root;
-    out.root_y = e.y_root;
-    out.modifiers = modifiers_of(e.state);
-    out.time_ms = static_cast<uint32_t>(e.time);
     if (!(e.state & any_button)) {
-        out.kind = PlatformEvent::Kind::Leave;
-    } else {
-        bool inside = e.x >= 0 && e.y >= 0 && e.x < top->width && e.y < top->height;
-        out.kind = PlatformEvent::Kind::MouseMove;
-        out.x = inside ? -1 : e.x;
-        out.y = inside ? -1 : e.y;
+        push(pointer_event(PlatformEvent::Kind::Leave, e.window, 0, 0, e.x_root, e.y_root, e.state, e.time));
+        return;
     }
-    push(out);
+    bool inside = e.x >= 0 && e.y >= 0 && e.x < top->width && e.y < top->height;
+    push(pointer_event(PlatformEvent::Kind::MouseMove, e.window, inside ? -1 : e.x, inside ? -1 : e.y, e.x_root,
+                       e.y_root, e.state, e.time));
 }
 
-void X11Backend::translate_key(XKeyEvent& e) {
+void X11Backend::on_key(XEvent& event) {
+    XKeyEvent& e = event.xkey;
     if (!find(e.window)) return;
     KeySym sym = XLookupKeysym(&e, 0);
-    PlatformEvent out;
-    out.kind = PlatformEvent::Kind::KeyPress;
-    out.window = e.window;
-    out.x = e.x;
-    out.y = e.y;
-    out.root_x = e.x_root;
-    out.root_y = e.y_root;
+    PlatformEvent out =
+        pointer_event(PlatformEvent::Kind::KeyPress, e.window, e.x, e.y, e.x_root, e.y_root, e.state, e.time);
     out.key = sym == XK_Escape                           ? PlatformEvent::Key::Escape
               : (sym == XK_Return || sym == XK_KP_Enter) ? PlatformEvent::Key::Enter
                                                          : PlatformEvent::Key::Other;
-    out.modifiers = modifiers_of(e.state);
-    out.time_ms = static_cast<uint32_t>(e.time);
     push(out);
 }
 
+void X11Backend::on_expose(XEvent& event) {
+    const XExposeEvent& e = event.xexpose;
+    if (!find(e.window)) return;
+    PlatformEvent out = window_event(PlatformEvent::Kind::Expose, e.window);
+    out.area = Rect{e.x, e.y, e.width, e.height};
+    push(out);
+}
+
+void X11Backend::on_focus(XEvent& event) {
+    const XFocusChangeEvent& e = event.xfocus;
+    if (!find(e.window) || e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer ||
+        e.detail == NotifyInferior)
+        return;
+    push(window_event(event.type == kFocusIn ? PlatformEvent::Kind::FocusIn : PlatformEvent::Kind::FocusOut, e.window));
+}
+
+void X11Backend::on_mapping(XEvent& event) { XRefreshKeyboardMapping(&event.xmapping); }
+
 // Under a window manager the window's own coordinates are relative to its
 // frame, so the place on the screen is asked of the server.
-void X11Backend::translate_configure(const XConfigureEvent& e) {
+void X11Backend::on_configure(XEvent& event) {
+    const XConfigureEvent& e = event.xconfigure;
     TopLevel* top = find(e.window);
     if (!top || m_move.window() == e.window) return;  // a move reports once, at its end
     int x = e.x, y = e.y;
@@ -226,25 +214,24 @@ void X11Backend::translate_configure(const XConfigureEvent& e) {
     if (x == top->x && y == top->y) return;
     top->x = x;
     top->y = y;
-    PlatformEvent out;
-    out.kind = PlatformEvent::Kind::Moved;
-    out.window = top->xid;
+    PlatformEvent out = window_event(PlatformEvent::Kind::Moved, top->xid);
     out.root_x = x;
     out.root_y = y;
     push(out);
 }
 
-void X11Backend::translate_client_message(const XClientMessageEvent& e) {
+void X11Backend::on_client_message(XEvent& event) {
+    const XClientMessageEvent& e = event.xclient;
     if (!find(e.window) || e.message_type != m_atoms.wm_protocols || e.format != 32) return;
     if (static_cast<Atom>(e.data.l[0]) != m_atoms.wm_delete_window) return;
-    PlatformEvent out;
-    out.kind = PlatformEvent::Kind::CloseRequest;
-    out.window = e.window;
+    PlatformEvent out = window_event(PlatformEvent::Kind::CloseRequest, e.window);
     out.time_ms = static_cast<uint32_t>(e.data.l[1]);
     push(out);
 }
 
-void X11Backend::translate_map_change(Window w, bool mapped) {
+void X11Backend::on_map_change(XEvent& event) {
+    bool mapped = event.type == MapNotify;
+    Window w = mapped ? event.xmap.window : event.xunmap.window;
     TopLevel* top = find(w);
     if (!top) return;
     top->mapped = mapped;
@@ -254,7 +241,17 @@ void X11Backend::translate_map_change(Window w, bool mapped) {
     }
 }
 
-void X11Backend::translate_wm_state(const XPropertyEvent& e) {
+// Another client destroyed one of the windows: it is forgotten here without
+// a request of its own, and the core treats it as destroyed.
+void X11Backend::on_destroy(XEvent& event) {
+    const XDestroyWindowEvent& e = event.xdestroywindow;
+    if (e.event != e.window || !find(e.window)) return;
+    forget(e.window);
+    push(window_event(PlatformEvent::Kind::Destroyed, e.window));
+}
+
+void X11Backend::on_property(XEvent& event) {
+    const XPropertyEvent& e = event.xproperty;
     TopLevel* top = find(e.window);
     if (!top || e.atom != m_atoms.wm_state || e.state != PropertyNewValue) return;
     Atom type = kNone;
@@ -276,9 +273,8 @@ void X11Backend::translate_wm_state(const XPropertyEvent& e) {
 void X11Backend::set_iconified(TopLevel& top, bool iconified, uint32_t time) {
     if (top.iconified == iconified) return;
     top.iconified = iconified;
-    PlatformEvent out;
-    out.kind = iconified ? PlatformEvent::Kind::Iconified : PlatformEvent::Kind::Restored;
-    out.window = top.xid;
+    PlatformEvent out =
+        window_event(iconified ? PlatformEvent::Kind::Iconified : PlatformEvent::Kind::Restored, top.xid);
     out.time_ms = time;
     push(out);
 }
@@ -294,9 +290,7 @@ void X11Backend::finish_own_move(Window moved) {
     }
     top->x = m_move.x();
     top->y = m_move.y();
-    PlatformEvent out;
-    out.kind = PlatformEvent::Kind::Moved;
-    out.window = moved;
+    PlatformEvent out = window_event(PlatformEvent::Kind::Moved, moved);
     out.root_x = top->x;
     out.root_y = top->y;
     push(out);

@@ -140,6 +140,92 @@ TEST_F(DialogLoop, DisablesTheOthersAndEnablesThemAgainAsTheyWere) {
     EXPECT_EQ(platform.steps_left(), 0u);
 }
 
+PlatformEvent window_event(PlatformEvent::Kind kind, NativeWindow w) {
+    PlatformEvent e;
+    e.kind = kind;
+    e.window = w;
+    return e;
+}
+
+// The dialog belongs to the window it disables: the desktop keeps it above
+// that window, the disabled window shows the arrow, and the focus or a click
+// arriving at the disabled window goes back to the dialog.
+TEST_F(DialogLoop, BelongsToTheWindowItDisablesAndTakesItsFocus) {
+    NativeWindow main = 0, dialog = 0;
+    program.start = [&] {
+        load_window(kMain, kMainOwn, false);
+        main = platform.topmost();
+        set_property(kMain, kMainLabel, prop::MousePointer, 32649);
+    };
+    platform.add_step([](HeadlessPlatform& p) { p.move_to(20, 20); });
+    platform.add_step([&](HeadlessPlatform& p) {
+        EXPECT_EQ(p.window(main)->cursor, CursorShape::Hand);
+        p.click(20, 20);
+    });
+    platform.add_step([&](HeadlessPlatform& p) {
+        dialog = p.topmost();
+        ASSERT_NE(dialog, main);
+        EXPECT_EQ(p.window(dialog)->owner, main);
+        EXPECT_EQ(p.window(main)->cursor, CursorShape::Arrow);
+        p.move_window(dialog, 0, 300);
+        p.set_focus(main);
+        p.send(window_event(PlatformEvent::Kind::FocusIn, main));
+    });
+    platform.add_step([&](HeadlessPlatform& p) {
+        EXPECT_EQ(p.focus(), dialog);
+        p.set_focus(main);
+        p.click(100, 50);
+    });
+    platform.add_step([&](HeadlessPlatform& p) {
+        EXPECT_EQ(p.focus(), dialog);
+        EXPECT_EQ(p.window(main)->cursor, CursorShape::Arrow);
+        EXPECT_EQ(recorder().count(1), 1);
+        p.key(PlatformEvent::Key::Escape);
+    });
+    platform.add_step([&](HeadlessPlatform& p) {
+        EXPECT_TRUE(p.window(main)->enabled);
+        p.key(PlatformEvent::Key::Escape);
+    });
+    EXPECT_EQ(program.run(platform), 0);
+    EXPECT_EQ(platform.steps_left(), 0u);
+}
+
+// Another program destroying a window counts as that window's destruction.
+TEST_F(DialogLoop, AWindowDestroyedFromOutsideIsGone) {
+    for (bool dialog_first : {true, false}) {
+        SetUp();
+        HeadlessPlatform p;
+        NativeWindow main = 0;
+        program.start = [&] {
+            load_window(kMain, kMainOwn, false);
+            main = p.topmost();
+        };
+        p.add_step([](HeadlessPlatform& hp) { hp.click(20, 20); });
+        if (dialog_first) {
+            p.add_step([&](HeadlessPlatform& hp) {
+                NativeWindow dialog = hp.topmost();
+                hp.destroy_window(dialog);
+                hp.send(window_event(PlatformEvent::Kind::Destroyed, dialog));
+            });
+            p.add_step([&](HeadlessPlatform& hp) {
+                EXPECT_TRUE(dialog_result);
+                EXPECT_TRUE(hp.window(main)->enabled);
+            });
+        }
+        p.add_step([&](HeadlessPlatform& hp) {
+            hp.destroy_window(main);
+            hp.send(window_event(PlatformEvent::Kind::Destroyed, main));
+        });
+        if (!dialog_first) {
+            // The dialog outlives the main window and still closes normally.
+            p.add_step([](HeadlessPlatform& hp) { hp.key(PlatformEvent::Key::Escape); });
+        }
+        EXPECT_EQ(program.run(p), 0) << dialog_first;
+        EXPECT_EQ(recorder().cleanup_calls, 1) << dialog_first;
+        EXPECT_EQ(p.steps_left(), 0u) << dialog_first;
+    }
+}
+
 TEST_F(DialogLoop, QuitMetInsideTheDialogIsLeftForTheOuterLoop) {
     bool returned = false;
     recorder().hooks[1] = [&] {

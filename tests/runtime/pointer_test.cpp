@@ -190,7 +190,7 @@ TEST_F(Pointer, MovingIntoAnotherWindowEndsTheHoverInTheFirst) {
 TEST_F(Pointer, LeaveEndsTheHyperlinksHoverAndReleasesItsCapture) {
     EXPECT_EQ(run({[](HeadlessPlatform& p) { p.move_to(150, 25); },
                    [this](HeadlessPlatform& p) {
-                       EXPECT_EQ(p.capture(), main);
+                       EXPECT_EQ(p.capture(), 0u);  // the hover's capture is the runtime's alone
                        EXPECT_GT(link_pixels(0xFFFF00), 0);
                        PlatformEvent leave;
                        leave.kind = PlatformEvent::Kind::Leave;

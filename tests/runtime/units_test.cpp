@@ -413,7 +413,9 @@ TEST_F(Hyperlink, ClicksPressesAndReleasesAsTheUserMakesThem) {
 TEST_F(Hyperlink, HoverTakesTheCaptureAndPaintsInTheHoverColour) {
     EXPECT_EQ(run(layout, {[](HeadlessPlatform& p) { p.move_to(50, 20); },
                            [this](HeadlessPlatform& p) {
-                               EXPECT_EQ(p.capture(), native());
+                               // The hover's capture stays inside the runtime: the desktop's
+                               // pointer is not grabbed, so other programs' windows get their clicks.
+                               EXPECT_EQ(p.capture(), 0u);
                                EXPECT_EQ(p.window(native())->cursor, CursorShape::Hand);
                                EXPECT_GT(count_colour(native(), 0xFFFF00), 0);
                                EXPECT_EQ(count_colour(native(), 0xFF0000), 0);
