@@ -28,11 +28,13 @@ TEST_P(ManagedBackendTest, MoveIsHandedToTheWindowManager) {
     auto press = wait_event([](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; });
     ASSERT_TRUE(press);
     m_backend->begin_move(w, press->root_x, press->root_y);
-    // The window manager has taken over once the window follows the pointer.
+    // The first motion with the button held hands the move over; the window
+    // manager has taken over once the window follows the pointer.
     int step = 0;
     ASSERT_TRUE(wait_until(
         [&] {
             m_client->move_pointer(300 + 50 + 10 + (++step % 2), 200 + 20);
+            drain(5);
             return m_client->geometry(w)->x != 300;
         },
         3000));
@@ -65,6 +67,23 @@ TEST_P(ManagedBackendTest, IconifyAndRestoreAreReportedAndKeepTheShape) {
     for (int i = 0; i < count; ++i) area += rects[i].width * rects[i].height;
     if (rects) XFree(rects);
     EXPECT_EQ(area, 300 * 100 + 150 * 100);
+}
+
+// A press and release with no motion between them is a click: nothing is
+// handed to the window manager, and the window stays where it is.
+TEST_P(ManagedBackendTest, MoveAskedForOnAClickMovesNothing) {
+    NativeWindow w = show_window(300, 200, 400, 300);
+    ASSERT_TRUE(m_client->move_pointer(300 + 50, 200 + 20));
+    ASSERT_TRUE(m_client->button_down());
+    auto press = wait_event([](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; });
+    ASSERT_TRUE(press);
+    m_backend->begin_move(w, press->root_x, press->root_y);
+    ASSERT_TRUE(m_client->button_up());
+    EXPECT_TRUE(wait_event([](const PlatformEvent& e) { return e.kind == Kind::ButtonRelease; }));
+    ASSERT_TRUE(m_client->move_pointer(300 + 200, 200 + 150));
+    drain(200);
+    EXPECT_EQ(m_client->geometry(w)->x, 300);
+    EXPECT_EQ(m_client->geometry(w)->y, 200);
 }
 
 TEST_P(ManagedBackendTest, ActivatedWindowGetsTheFocus) {

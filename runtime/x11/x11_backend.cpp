@@ -107,6 +107,7 @@ void X11Backend::forget(Window xid) {
     if (m_move.window() == xid) m_move.cancel();
     if (m_capture == xid) set_capture(0);
     if (m_handed_move == xid) m_handed_move = kNone;
+    if (m_pending_move.window == xid) m_pending_move = {};
     m_windows.erase(xid);
     std::erase_if(m_queue, [xid](const PlatformEvent& e) { return e.window == xid; });
 }
@@ -264,23 +265,29 @@ void X11Backend::send_move_resize(Window window, int root_x, int root_y, long ac
     XFlush(m_display);
 }
 
-// A move is handed over only while the button is still held: a press and
-// release that came back to back are a click. Should the release reach the
-// program after all, the window manager's move is cancelled (see
-// translate_button), or it would take the next click to end it.
+// A click that is not a drag never moves the window: the move goes to the
+// window manager only once the pointer moves with the button still held (see
+// on_motion), and not at all when the button is already up. Should the
+// release still reach the program after the hand-over, the window manager's
+// move is cancelled (see on_button), or it would take the next click to end it.
 void X11Backend::begin_move(NativeWindow w, int root_x, int root_y) {
     TopLevel* top = find(w);
     if (!top || m_move.active()) return;
     if (window_manager_supports(m_display, m_atoms, m_atoms.net_wm_moveresize)) {
-        if (!left_button_held(m_display, top->xid)) return;
-        XUngrabPointer(m_display, CurrentTime);
-        m_capture = kNone;
-        m_handed_move = top->xid;
-        send_move_resize(top->xid, root_x, root_y, kMoveResizeMove);
+        if (left_button_held(m_display, top->xid)) m_pending_move = {top->xid, root_x, root_y};
         return;
     }
     m_capture = kNone;
     m_move.begin(m_display, top->xid, root_x, root_y, top->x, top->y);
+}
+
+void X11Backend::hand_move_over() {
+    PendingMove move = m_pending_move;
+    m_pending_move = {};
+    XUngrabPointer(m_display, CurrentTime);
+    m_capture = kNone;
+    m_handed_move = move.window;
+    send_move_resize(move.window, move.root_x, move.root_y, kMoveResizeMove);
 }
 
 void X11Backend::cancel_handed_move(int root_x, int root_y) {

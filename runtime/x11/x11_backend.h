@@ -106,6 +106,7 @@ private:
     void finish_own_move(Window moved);
     void send_move_resize(Window window, int root_x, int root_y, long action);
     void cancel_handed_move(int root_x, int root_y);
+    void hand_move_over();
     Cursor cursor_for(CursorShape shape);
 
     Display* m_display = nullptr;
@@ -122,7 +123,14 @@ private:
     Cursor m_arrow = kNone;
     Window m_capture = kNone;
     PointerMove m_move;
-    Window m_handed_move = kNone;  // the window whose move the window manager was asked to run
+    // A move asked for on a press, handed to the window manager on the first
+    // motion with the button held; the window whose move it was asked to run.
+    struct PendingMove {
+        Window window = kNone;
+        int root_x = 0, root_y = 0;
+    };
+    PendingMove m_pending_move;
+    Window m_handed_move = kNone;
 };
 
 }  // namespace kz::x11

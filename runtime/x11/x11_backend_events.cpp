@@ -121,16 +121,19 @@ void X11Backend::translate(XEvent& event) {
     if (Translator t = translators()[static_cast<size_t>(event.type)]) (this->*t)(event);
 }
 
-// A press ends any move handed to the window manager; the left release
-// reaching the program means that move never took the pointer: cancel it.
+// A press ends any move handed to the window manager; the left release ends
+// a move not yet handed over (a click), and reaching the program it means
+// that a handed-over move never took the pointer: cancel it.
 void X11Backend::on_button(XEvent& event) {
     const XButtonEvent& e = event.xbutton;
     if (!find(e.window) || e.button < Button1 || e.button > Button3) return;  // wheel "buttons" are not clicks
     bool press = event.type == kButtonPress;
-    if (press)
+    if (press) {
         m_handed_move = kNone;
-    else if (e.button == Button1)
+    } else if (e.button == Button1) {
+        m_pending_move = {};
         cancel_handed_move(e.x_root, e.y_root);
+    }
     PlatformEvent out = pointer_event(press ? PlatformEvent::Kind::ButtonPress : PlatformEvent::Kind::ButtonRelease,
                                       e.window, e.x, e.y, e.x_root, e.y_root, e.state, e.time);
     out.button = e.button == Button1   ? PlatformEvent::Button::Left
@@ -149,6 +152,7 @@ void X11Backend::on_motion(XEvent& event) {
     }
     const XMotionEvent& e = event.xmotion;
     if (!find(e.window)) return;
+    if (m_pending_move.window == e.window && (e.state & Button1Mask)) hand_move_over();
     push(pointer_event(PlatformEvent::Kind::MouseMove, e.window, e.x, e.y, e.x_root, e.y_root, e.state, e.time));
 }
 
