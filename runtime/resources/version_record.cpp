@@ -157,10 +157,6 @@ private:
     std::span<const uint8_t> m_bytes;
 };
 
-uint32_t get32(const std::vector<uint8_t>& v, size_t at) {
-    return v[at] | (v[at + 1] << 8) | (v[at + 2] << 16) | (uint32_t(v[at + 3]) << 24);
-}
-
 std::string text_value(const Node& node) {
     std::u16string text;
     for (size_t i = 0; i + 1 < node.value.size(); i += 2) {
@@ -173,15 +169,15 @@ std::string text_value(const Node& node) {
 
 bool read_fixed_info(const Node& root, VersionRecord& r) {
     if (root.key != u"VS_VERSION_INFO" || root.value.size() != kFixedInfoSize) return false;
-    if (get32(root.value, 0) != kFixedFileInfoSignature) return false;
+    if (get_le(root.value, 0) != kFixedFileInfoSignature) return false;
     auto split = [](uint32_t high, uint32_t low) {
         return std::array<uint16_t, 4>{uint16_t(high >> 16), uint16_t(high), uint16_t(low >> 16), uint16_t(low)};
     };
-    r.file_version = split(get32(root.value, 8), get32(root.value, 12));
-    r.product_version = split(get32(root.value, 16), get32(root.value, 20));
-    r.file_flags = get32(root.value, 28);
-    r.file_os = get32(root.value, 32);
-    r.file_type = get32(root.value, 36);
+    r.file_version = split(get_le(root.value, 8), get_le(root.value, 12));
+    r.product_version = split(get_le(root.value, 16), get_le(root.value, 20));
+    r.file_flags = get_le(root.value, 28);
+    r.file_os = get_le(root.value, 32);
+    r.file_type = get_le(root.value, 36);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 
+#include "runtime/templates/little_endian.h"
 #include "runtime/templates/templates.h"
 
 namespace kz::tpl {
@@ -21,8 +22,7 @@ constexpr uint8_t kCursorSignature[4] = {0, 0, 2, 0};
 
 int32_t pointer_kind(std::span<const uint8_t> a) {
     if (a.size() < 4) return a[0];
-    return static_cast<int32_t>(static_cast<uint32_t>(a[0]) | static_cast<uint32_t>(a[1]) << 8 |
-                                static_cast<uint32_t>(a[2]) << 16 | static_cast<uint32_t>(a[3]) << 24);
+    return static_cast<int32_t>(get_le(a, 0));
 }
 
 }  // namespace

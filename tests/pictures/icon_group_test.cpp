@@ -128,7 +128,7 @@ TEST(IconGroupReader, BrokenDirectoriesGiveNoImages) {
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
         if (c.word)
-            bad[c.at] = uint8_t(c.value), bad[c.at + 1] = uint8_t(c.value >> 8);
+            set_le(bad, c.at, c.value, 2);
         else
             set_le(bad, c.at, c.value);
         EXPECT_TRUE(read_icon_group(bad).empty()) << c.what;

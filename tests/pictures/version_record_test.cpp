@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/templates/little_endian.h"
 #include "tests/pictures/picture_files.h"
 
 namespace kz::test {
@@ -32,8 +33,8 @@ TEST(VersionRecord, GeneratedRecordHoldsVersionsAndTheStringTableInOrder) {
     EXPECT_EQ(r->translations, (std::vector<std::pair<uint16_t, uint16_t>>{{0x0804, 0x04B0}}));
     // The record starts as a VS_VERSIONINFO: its length, the fixed part's size, binary, the key.
     ASSERT_GT(bytes.size(), 40u);
-    EXPECT_EQ(size_t(bytes[0] | bytes[1] << 8), bytes.size());
-    EXPECT_EQ(bytes[2] | bytes[3] << 8, 52);
+    EXPECT_EQ(get_le(bytes, 0, 2), bytes.size());
+    EXPECT_EQ(get_le(bytes, 2, 2), 52u);
     EXPECT_EQ(bytes[6], 'V');
     EXPECT_EQ(bytes[8], 'S');
 }
