@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "tests/pictures/picture_files.h"
+#include "tests/picture_gen/picture_files.h"
 
 namespace kz::test {
 namespace {

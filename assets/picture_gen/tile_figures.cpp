@@ -3,7 +3,7 @@
 // (outfits only), legs, a torso, arms, a head with hair and eyes and a weapon;
 // an outfit adds a cape, a crown, stripes and sparkles. An item is one of six
 // shapes, or a bundle of three smaller ones.
-#include "assets/pictures/tile_figures.h"
+#include "assets/picture_gen/tile_figures.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Builds the metadata segments byte by byte. TIFF and Photoshop resources use
 // their own byte orders (TIFF here little-endian, 8BIM and ICC big-endian).
-#include "assets/pictures/jpeg_segments.h"
+#include "assets/picture_gen/jpeg_segments.h"
 
 #include <cstring>
 

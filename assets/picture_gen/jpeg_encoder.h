@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/pictures/canvas.h"
+#include "assets/picture_gen/canvas.h"
 
 namespace kz::pictures {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/pictures/picture_files.h"
+#include "tests/picture_gen/picture_files.h"
 
 extern char** environ;
 

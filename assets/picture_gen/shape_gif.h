@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "assets/pictures/canvas.h"
+#include "assets/picture_gen/canvas.h"
 
 namespace kz::pictures {
 

@@ -4,7 +4,7 @@
 // two faces of the gallery buttons.
 #pragma once
 
-#include "assets/pictures/canvas.h"
+#include "assets/picture_gen/canvas.h"
 
 namespace kz::pictures {
 

@@ -2,17 +2,17 @@
 // high, which carry the save-for-web segment instead of Photoshop's, and the
 // restart intervals (one MCU row: 862 / 8 rounded up is 108, 880 / 8 is 110,
 // 392 / 8 is 49, 106 / 8 rounded up is 14).
-#include "assets/pictures/generated_files.h"
+#include "assets/picture_gen/generated_files.h"
 
 #include <algorithm>
 #include <memory>
 #include <set>
 
-#include "assets/pictures/banner.h"
-#include "assets/pictures/icon_group_writer.h"
-#include "assets/pictures/jpeg_encoder.h"
-#include "assets/pictures/shape_gif.h"
-#include "assets/pictures/window_pictures.h"
+#include "assets/picture_gen/banner.h"
+#include "assets/picture_gen/icon_group_writer.h"
+#include "assets/picture_gen/jpeg_encoder.h"
+#include "assets/picture_gen/shape_gif.h"
+#include "assets/picture_gen/window_pictures.h"
 #include "runtime/resources/version_record.h"
 
 namespace kz::pictures {

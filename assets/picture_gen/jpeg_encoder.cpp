@@ -3,7 +3,7 @@
 // bands, and optimises the Huffman tables for every file, so the same pixels
 // always give the same bytes. A libjpeg error ends the generator: a build
 // tool has nobody to hand a half-written picture to.
-#include "assets/pictures/jpeg_encoder.h"
+#include "assets/picture_gen/jpeg_encoder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "assets/pictures/jpeg_segments.h"
+#include "assets/picture_gen/jpeg_segments.h"
 
 namespace kz::pictures {
 namespace {

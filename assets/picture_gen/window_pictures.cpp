@@ -2,7 +2,7 @@
 // dividers are filled without antialiasing so that they sit exactly on their
 // rows and columns; only text and the rounded corners are antialiased.
 // Captions are centred by their ink in their cells.
-#include "assets/pictures/window_pictures.h"
+#include "assets/picture_gen/window_pictures.h"
 
 #include <cmath>
 #include <string>

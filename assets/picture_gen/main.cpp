@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/pictures/canvas.h"
-#include "assets/pictures/generated_files.h"
+#include "assets/picture_gen/canvas.h"
+#include "assets/picture_gen/generated_files.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Canvas: Cairo for shapes, Pango for text. Layouts are made per call from
 // the canvas's Cairo context with the fixed font options applied, and placed
 // by their ink rectangles in whole pixels.
-#include "assets/pictures/canvas.h"
+#include "assets/picture_gen/canvas.h"
 
 #include <pango/pangocairo.h>
 

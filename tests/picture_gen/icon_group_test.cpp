@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "runtime/templates/little_endian.h"
-#include "tests/pictures/picture_files.h"
+#include "tests/picture_gen/picture_files.h"
 
 namespace kz::test {
 namespace {

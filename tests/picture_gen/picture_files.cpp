@@ -1,7 +1,7 @@
 // The JPEG reader walks the markers itself: marker segments by their length
 // fields, entropy-coded data byte by byte (FF 00 is a stuffed byte, FF D0 to
 // D7 a restart marker, anything else ends the scan).
-#include "tests/pictures/picture_files.h"
+#include "tests/picture_gen/picture_files.h"
 
 #include <algorithm>
 #include <fstream>

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "assets/pictures/canvas.h"
+#include "assets/picture_gen/canvas.h"
 #include "blueprint/galleries.h"
 
 namespace kz::pictures {

@@ -3,7 +3,7 @@
 // restart intervals and markers, the scan scripts and the final EOI.
 #include <gtest/gtest.h>
 
-#include "tests/pictures/picture_files.h"
+#include "tests/picture_gen/picture_files.h"
 
 namespace kz::test {
 namespace {

@@ -2,7 +2,7 @@
 // colours, 7 black, 8 to 23 greys evenly spaced from (6, 6, 6) to (92, 89, 89),
 // 25 to 31 black. Pixels only ever take entries 7 to 23, so none is white and
 // none is the transparent index. giflib writes the file into memory.
-#include "assets/pictures/shape_gif.h"
+#include "assets/picture_gen/shape_gif.h"
 
 #include <gif_lib.h>
 

@@ -4,11 +4,11 @@
 // whose columns start at 29, 206, 374, 550 and 726 in banner coordinates
 // (the buttons stand at 31, 208, 376, 552, 728 in the tab control and the
 // picture box at x 2). Every choice is seeded from the banner and the tile.
-#include "assets/pictures/banner.h"
+#include "assets/picture_gen/banner.h"
 
 #include <cmath>
 
-#include "assets/pictures/tile_figures.h"
+#include "assets/picture_gen/tile_figures.h"
 
 namespace kz::pictures {
 namespace {

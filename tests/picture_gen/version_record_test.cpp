@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/templates/little_endian.h"
-#include "tests/pictures/picture_files.h"
+#include "tests/picture_gen/picture_files.h"
 
 namespace kz::test {
 namespace {

@@ -4,11 +4,11 @@
 // both map pixels to the nearest entry and mask out pixels under half alpha.
 // 32-bit images keep their alpha and carry a mask of the fully transparent
 // pixels.
-#include "assets/pictures/icon_group_writer.h"
+#include "assets/picture_gen/icon_group_writer.h"
 
 #include <cmath>
 
-#include "assets/pictures/canvas.h"
+#include "assets/picture_gen/canvas.h"
 #include "runtime/templates/little_endian.h"
 
 namespace kz::pictures {
