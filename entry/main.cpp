@@ -23,7 +23,6 @@ int main() {
     kz::app::runtime = &kz::runtime_entry_table();
     kz::ProgramResources resources{
         {kz_icon_group, static_cast<size_t>(kz_icon_group_end - kz_icon_group)},
-        {kz_version_record, static_cast<size_t>(kz_version_record_end - kz_version_record)},
     };
     // A fatal runtime error gives -1: status 255.
     return kz::run_application(kz::app::program_header, kz::app::program_entry, *platform, resources);

@@ -50,6 +50,7 @@ enum class CursorShape { Arrow, Hand };
 struct IconImage {
     int size = 0;
     std::vector<uint32_t> argb;
+    int bit_count = 0;  // its colour depth in the icon file (1, 4, 8, 24 or 32); 0 when unknown
 };
 
 struct TopLevelParams {

@@ -12,7 +12,6 @@ namespace kz {
 // The program file's resources that the runtime looks up by name.
 struct ProgramResources {
     std::span<const uint8_t> icon_group;  // DEFAULT_ICON, in .ico form
-    std::span<const uint8_t> version;     // the version record
 };
 
 // The runtime's entry table: every entry reaches the runtime that

@@ -97,6 +97,7 @@ bool all_alpha_zero(const IconImage& icon) {
 IconImage decode_dib(std::span<const uint8_t> image, const DibLayout& d) {
     IconImage icon;
     icon.size = d.size;
+    icon.bit_count = d.bits;
     icon.argb.resize(size_t(d.size) * d.size);
     for (int y = 0; y < d.size; ++y) {
         size_t row = d.colour_at + d.colour_stride * size_t(d.size - 1 - y);

@@ -28,7 +28,6 @@ constexpr int kBoxTops[3] = {3, 204, 406};
 ProgramResources program_resources() {
     return {
         {kz_icon_group, static_cast<size_t>(kz_icon_group_end - kz_icon_group)},
-        {kz_version_record, static_cast<size_t>(kz_version_record_end - kz_version_record)},
     };
 }
 

@@ -54,6 +54,7 @@ TEST(IconGroup, ReaderGivesTheImagesWithTransparentCornersAndSoftEdgesAt32Bits) 
         const IconImage& icon = images[i];
         int n = icon.size;
         ASSERT_EQ(n, kImages[i].size) << i;
+        EXPECT_EQ(icon.bit_count, kImages[i].bits) << i;
         ASSERT_EQ(icon.argb.size(), size_t(n) * n);
         EXPECT_EQ(icon.argb[0] >> 24, 0u) << i << ": corner transparent";
         EXPECT_EQ(icon.argb[size_t(n / 2) * n + n / 2] >> 24, 0xFFu) << i << ": centre opaque";
