@@ -17,7 +17,7 @@
 //   cursor (arrow, hand)            yes        yes (cursor theme)
 //   focus                           yes        yes
 //   owner / taskbar presence        yes        yes (transient for its owner)
-//   wait for input                  yes        yes (poll on the connection)
+//   wait for input, wake-up fd      yes        yes (poll on the connection)
 //   message box                     yes        yes (own window)
 //   shell open, ".htm" fallback     yes        yes (GIO)
 //
@@ -77,6 +77,7 @@ struct PlatformEvent {
         Restored,
         Moved,        // the window now lies at root_x, root_y
         Destroyed,    // another program destroyed the window
+        WakeUp,       // the descriptor given to watch_wakeup is readable
         DisplayLost,  // the desktop is gone; the program must end
     };
     enum class Button { Left = 1, Middle = 2, Right = 3 };
@@ -134,6 +135,9 @@ public:
     // Takes the next event; with `wait`, blocks until one arrives. Returns false
     // when there is none (only without `wait`).
     virtual bool next_event(PlatformEvent& out, bool wait) = 0;
+    // From now on a readable `fd` (-1: none) is an event too: WakeUp, reported
+    // once the desktop's own events are taken. The descriptor is not read.
+    virtual void watch_wakeup(int fd) = 0;
     virtual uint32_t double_click_time_ms() = 0;
     virtual int double_click_distance() = 0;
 

@@ -125,6 +125,29 @@ TEST_F(ProgramTest, DraggingTheBackgroundMovesTheWindowButNotFromTheTabControl) 
     EXPECT_EQ(window_box().y, start.y - 50);
 }
 
+// The program on an X server of its own, which the test then stops.
+class LostDisplayTest : public ProgramTest {
+protected:
+    XvfbServer& server() override {
+        if (m_own.display().empty()) m_own.start(1920, 1080);
+        return m_own;
+    }
+    XvfbServer m_own;
+};
+
+TEST_F(LostDisplayTest, EndsWithStatusOneAndOneLine) {
+    m_client.reset();
+    m_own.stop();
+    auto status = m_program.wait(5000);
+    ASSERT_TRUE(status) << "still running without its display";
+    EXPECT_EQ(*status, 1);
+    EXPECT_FALSE(m_program.killed_by_signal());
+    std::string log = read_file(m_log);
+    size_t first = log.find("was lost");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("was lost", first + 1), std::string::npos) << log;
+}
+
 struct Exit {
     const char* name;
     bool use_close_label;

@@ -9,6 +9,7 @@
 // Xlib after gtest: its macros (None, Bool) clash with gtest's names.
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
+#include <signal.h>
 
 namespace kz::e2e {
 namespace {
@@ -131,6 +132,24 @@ TEST_P(ManagedProgramTest, NoticeDestroyedByAnotherProgramGivesTheMainWindowBack
     ASSERT_TRUE(click(mw::kNext));
     EXPECT_TRUE(wait_for_change(before, mw::kBanner1)) << "the main window stayed disabled";
     EXPECT_TRUE(m_program.running());
+}
+
+// SIGTERM ends the run through the program's own release, from the main loop
+// and from the notice window's loop alike: the process exits (it is not
+// killed) with the status a shell expects, 128 + 15.
+TEST_P(ManagedProgramTest, SigtermEndsTheRunThroughItsReleaseWith143) {
+    for (bool notice_open : {false, true}) {
+        if (notice_open) {
+            start_program();
+            ASSERT_NE(open_notice(), 0u);
+        }
+        ASSERT_TRUE(m_program.send_signal(SIGTERM));
+        auto status = m_program.wait(5000);
+        ASSERT_TRUE(status) << "still running, notice open: " << notice_open;
+        EXPECT_EQ(*status, 143) << notice_open;
+        EXPECT_FALSE(m_program.killed_by_signal()) << notice_open;
+        EXPECT_TRUE(wait_until([&] { return m_client->find_windows("kestrow-zorvik").empty(); }, 3000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, ManagedProgramTest,

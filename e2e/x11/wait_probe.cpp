@@ -1,7 +1,7 @@
 // A minimal program on the X11 backend: one 200 × 100 window at (40, 40),
 // painted grey, that waits for events until it is asked to close. It prints
 // "ready" once the window is shown. The tests use it to see how the backend
-// ends when the display goes away.
+// ends when the display goes away: the message once, DisplayLost, status 1.
 #include <cstdio>
 #include <vector>
 
@@ -26,6 +26,7 @@ int main() {
     while (platform->next_event(event, true)) {
         if (event.kind == kz::PlatformEvent::Kind::Expose) platform->present(w, event.area, bytes, 800);
         if (event.kind == kz::PlatformEvent::Kind::CloseRequest) return 0;
+        if (event.kind == kz::PlatformEvent::Kind::DisplayLost) return 1;
     }
     return 0;
 }

@@ -181,7 +181,11 @@ TEST(BackendDisplay, LostDisplayEndsWithAMessageAndAFailureStatus) {
     auto status = probe.wait(5000);
     ASSERT_TRUE(status);
     EXPECT_EQ(*status, 1);
-    EXPECT_NE(read_file(log).find("was lost"), std::string::npos) << read_file(log);
+    EXPECT_FALSE(probe.killed_by_signal());
+    std::string text = read_file(log);
+    size_t first = text.find("was lost");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("was lost", first + 1), std::string::npos) << "reported more than once: " << text;
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "runtime/core/core_commands.h"
 #include "runtime/core/fatal_error.h"
 #include "runtime/core/property_access.h"
 #include "runtime/core/runtime.h"
+#include "runtime/core/signal_wake.h"
 #include "runtime/text/text.h"
 
 namespace kz {
@@ -107,9 +109,17 @@ int run_entry(core::Runtime& runtime, int32_t (*program_entry)()) {
 
 const RuntimeEntryTable& runtime_entry_table() { return kEntryTable; }
 
+// SIGTERM, SIGINT and SIGHUP wake the loop, which ends the run as a
+// ProgramEnd with 128 + the signal's number: the normal release follows. A
+// std::bad_alloc from anywhere in the run (the runtime's own containers, a
+// surface that could not be made) is the runtime's out-of-memory error. A
+// lost display has been reported by the backend; the run ends with 1.
 int run_application(const ProgramHeader& header, int32_t (*program_entry)(), Platform& platform,
                     const ProgramResources& resources) {
+    core::SignalWake signals;
+    platform.watch_wakeup(signals.fd());
     core::Runtime runtime(header, platform, resources);
+    runtime.set_signal_wake(&signals);
     core::Runtime* previous = g_current;
     g_current = &runtime;
     int code = 0;
@@ -121,9 +131,11 @@ int run_application(const ProgramHeader& header, int32_t (*program_entry)(), Pla
     } catch (const core::FatalError& error) {
         show_fatal_box(platform, error);
         code = -1;
-    } catch (const core::DisplayGone&) {
-        std::fputs("kz: the display is gone; the program ends\n", stderr);
+    } catch (const std::bad_alloc&) {
+        show_fatal_box(platform, core::FatalError{0, core::fatal_text::kOutOfMemory});
         code = -1;
+    } catch (const core::DisplayGone&) {
+        code = 1;
     }
     if (!normal_end || code == -1) {
         try {
@@ -132,6 +144,7 @@ int run_application(const ProgramHeader& header, int32_t (*program_entry)(), Pla
         }
     }
     g_current = previous;
+    platform.watch_wakeup(-1);
     return code;
 }
 

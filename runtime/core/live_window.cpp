@@ -2,6 +2,7 @@
 #include "runtime/core/live_window.h"
 
 #include <algorithm>
+#include <new>
 
 #include "runtime/core/runtime.h"
 #include "runtime/core/window_unit.h"
@@ -19,6 +20,11 @@ LiveWindow::LiveWindow(Runtime& runtime, size_t template_index, tpl::WorkingTemp
     m_height = std::max(own.height, 0);
     m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(m_width, 1), std::max(m_height, 1));
     m_dirty = cairo_region_create();
+    if (cairo_surface_status(m_surface) == CAIRO_STATUS_NO_MEMORY) {
+        cairo_region_destroy(m_dirty);
+        cairo_surface_destroy(m_surface);
+        throw std::bad_alloc();  // the runtime's out-of-memory error
+    }
 }
 
 LiveWindow::~LiveWindow() {
@@ -151,7 +157,9 @@ void LiveWindow::paint_dirty() {
     if (!m_mapped || !has_dirty() || !m_units[0]) return;
     cairo_t* cr = cairo_create(m_surface);
     paint_unit(cr, *m_units[0], {0, 0, m_width, m_height}, m_dirty);
+    bool out_of_memory = cairo_status(cr) == CAIRO_STATUS_NO_MEMORY;
     cairo_destroy(cr);
+    if (out_of_memory) throw std::bad_alloc();
     cairo_surface_flush(m_surface);
     // Present each dirty rectangle; many small ones go as their extents.
     int n = cairo_region_num_rectangles(m_dirty);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/core/fatal_error.h"
+#include "runtime/core/signal_wake.h"
 #include "runtime/core/window_builder.h"
 #include "runtime/core/window_unit.h"
 #include "runtime/resources/icon_group.h"
@@ -288,9 +289,20 @@ void Runtime::run_loop(LiveWindow* dialog) {
             if (!m_platform->next_event(event, true)) continue;
         }
         if (event.kind == PlatformEvent::Kind::DisplayLost) throw DisplayGone{};
+        if (event.kind == PlatformEvent::Kind::WakeUp) {
+            woken();
+            continue;
+        }
         handle_event(event);
         if (!nested && m_handler_depth == 0) collect_dead();
     }
+}
+
+// A signal ends the run from whichever loop runs, nested ones included: the
+// unwinding reaches run_application, which runs the normal release.
+void Runtime::woken() {
+    if (!m_signals) return;
+    if (int number = m_signals->take()) throw ProgramEnd{128 + number};
 }
 
 void Runtime::handle_event(const PlatformEvent& event) {

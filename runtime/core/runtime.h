@@ -30,6 +30,8 @@
 
 namespace kz::core {
 
+class SignalWake;
+
 class Runtime : public UnitServices {
 public:
     Runtime(const ProgramHeader& header, Platform& platform, const ProgramResources& resources);
@@ -38,6 +40,8 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     Platform& platform() const { return *m_platform; }
+    // Where the loop takes the signals that end the run (none: null).
+    void set_signal_wake(SignalWake* wake) { m_signals = wake; }
     InputRouter& input() { return m_input; }
 
     // Services.
@@ -86,6 +90,7 @@ public:
 
 private:
     void run_loop(LiveWindow* dialog);
+    void woken();
     bool serve_posted(const PostedMessage& m);
     void handle_event(const PlatformEvent& event);
     void paint_windows();
@@ -113,6 +118,7 @@ private:
     PostedQueue m_posted;
     InputRouter m_input;
     void (*m_cleanup)() = nullptr;
+    SignalWake* m_signals = nullptr;
     std::optional<std::vector<IconImage>> m_icons;
     bool m_loop_entered = false;
     bool m_released = false;

@@ -1,6 +1,8 @@
 // The headless platform: window bookkeeping, input injection, scripted steps.
 #include "runtime/headless/headless_platform.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -199,6 +201,12 @@ bool HeadlessPlatform::next_event(PlatformEvent& out, bool wait) {
         if (!m_queue.empty()) {
             out = m_queue.front();
             m_queue.pop_front();
+            return true;
+        }
+        pollfd wake{m_wake_fd, POLLIN, 0};
+        if (m_wake_fd >= 0 && poll(&wake, 1, 0) > 0 && (wake.revents & POLLIN)) {
+            out = PlatformEvent{};
+            out.kind = PlatformEvent::Kind::WakeUp;
             return true;
         }
         if (!wait) return false;

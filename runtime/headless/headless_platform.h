@@ -13,10 +13,9 @@
 // recorded.
 //
 // Scripted driving: whenever the runtime waits for input and none is queued,
-// the next step runs (it may inspect the state, inject input or call the
-// runtime; a step that injects nothing gives the loop one turn); once the
-// steps are used up, waiting gives DisplayLost, so a test can never hang.
-// A begin_move is carried out here: while the left button stays down, moves
+// a readable wake-up descriptor is reported first; else the next step runs (it may inspect the state, inject input or
+// call the runtime; a step that injects nothing gives the loop one turn); once the steps are used up, waiting gives
+// DisplayLost, so a test can never hang. A begin_move is carried out here: while the left button stays down, moves
 // shift the window and reach no program; the release ends the move.
 #pragma once
 
@@ -136,6 +135,7 @@ public:
     void set_cursor(NativeWindow w, CursorShape shape) override;
     void set_capture(NativeWindow w) override { m_capture = w; }
     bool next_event(PlatformEvent& out, bool wait) override;
+    void watch_wakeup(int fd) override { m_wake_fd = fd; }
     uint32_t double_click_time_ms() override { return m_double_click_time; }
     int double_click_distance() override { return m_double_click_distance; }
     void message_box(const std::string& title_utf8, const std::string& text_utf8) override;
@@ -172,6 +172,7 @@ private:
     int m_double_click_distance = 2;
     std::deque<PlatformEvent> m_queue;
     std::deque<Step> m_steps;
+    int m_wake_fd = -1;
     // The move in progress.
     NativeWindow m_moving = 0;
     int m_move_x = 0, m_move_y = 0;

@@ -1,8 +1,6 @@
-// Protocol errors are printed (or counted inside a trap); a lost display ends
-// the process after a message, since Xlib does not let the handler return.
+// Protocol errors are printed (or counted inside a trap); a lost display is
+// printed once, and its display's exit handler decides what follows.
 #include "runtime/x11/error_handlers.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -28,7 +26,7 @@ int on_io_error(Display* display) {
     const char* name = display ? DisplayString(display) : "";
     std::fprintf(stderr, "kestrow-zorvik: the connection to the X display \"%s\" was lost; ending\n", name);
     std::fflush(stderr);
-    _exit(1);
+    return 0;  // the display's exit handler decides what follows
 }
 
 }  // namespace

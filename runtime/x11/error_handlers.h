@@ -4,8 +4,11 @@
 // connection. A protocol error is printed on standard error and the program
 // carries on; inside an ErrorTrap (a request that may fail by design, such as
 // giving the focus to a window that is not yet viewable) it is only counted.
-// A lost connection cannot return to Xlib: the handler prints a message and
-// ends the process with status 1.
+// A lost connection is printed once on standard error; then the display's
+// exit handler runs (libX11 1.8's XSetIOErrorExitHandler): the backend's
+// marks the desktop as gone and returns, so that the runtime ends through its
+// own path; a display without one ends the process with status 1, as Xlib's
+// default does.
 #pragma once
 
 #include "runtime/x11/xlib.h"

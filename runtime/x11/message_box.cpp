@@ -124,7 +124,7 @@ std::vector<PlatformEvent> MessageBox::run(const std::string& title_utf8, const 
     present_all();
     PlatformEvent event;
     while (m_platform.next_event(event, true)) {
-        if (event.kind == PlatformEvent::Kind::DisplayLost) {
+        if (event.kind == PlatformEvent::Kind::DisplayLost || event.kind == PlatformEvent::Kind::WakeUp) {
             others.push_back(event);
             break;
         }

@@ -58,8 +58,10 @@ bool WindowImage::attach_shm() {
 
 void WindowImage::release_shm() {
     if (!m_shm_image) return;
-    XShmDetach(m_display, &m_shm);
-    XSync(m_display, False);
+    if (!m_server_gone) {
+        XShmDetach(m_display, &m_shm);
+        XSync(m_display, False);
+    }
     shmdt(m_shm.shmaddr);
     m_shm_image->data = nullptr;
     XDestroyImage(m_shm_image);

@@ -29,6 +29,8 @@ public:
 
     void put(Window window, GC gc, const Rect& dirty, const uint8_t* pixels, int stride);
     bool uses_shm() const { return m_shm_image != nullptr; }
+    // The display is gone: the image is released without a word to the server.
+    void forget_server() { m_server_gone = true; }
 
 private:
     bool attach_shm();
@@ -38,6 +40,7 @@ private:
     void put_converted(Window window, GC gc, const Rect& r, const uint8_t* pixels, int stride);
 
     Display* m_display = nullptr;
+    bool m_server_gone = false;
     Visual* m_visual = nullptr;
     int m_depth = 0;
     int m_width = 0;

@@ -38,12 +38,24 @@ X11Backend::X11Backend(Display* display, const X11Options& options)
       m_root(DefaultRootWindow(display)),
       m_visual(DefaultVisual(display, DefaultScreen(display))),
       m_depth(DefaultDepth(display, DefaultScreen(display))) {
+    XSetIOErrorExitHandler(m_display, &X11Backend::on_display_lost, this);
     m_leader = create_leader_window(m_display, m_atoms);
     m_gc = XCreateGC(m_display, m_leader, 0, nullptr);
     XFlush(m_display);
 }
 
+// Called by Xlib once the connection is lost, after the message. From here
+// on nothing touches the display: find() knows no window, next_event reports
+// DisplayLost, and the release frees only this side's memory.
+void X11Backend::on_display_lost(Display*, void* self) { static_cast<X11Backend*>(self)->m_lost = true; }
+
 X11Backend::~X11Backend() {
+    if (m_lost) {
+        for (auto& [xid, top] : m_windows)
+            if (top.image) top.image->forget_server();
+        m_windows.clear();
+        return;
+    }
     m_move.cancel();
     if (m_capture != kNone) XUngrabPointer(m_display, CurrentTime);
     for (auto& [xid, top] : m_windows) {
@@ -59,6 +71,7 @@ X11Backend::~X11Backend() {
 }
 
 X11Backend::TopLevel* X11Backend::find(NativeWindow w) {
+    if (m_lost) return nullptr;
     auto it = m_windows.find(static_cast<Window>(w));
     return it == m_windows.end() ? nullptr : &it->second;
 }
@@ -68,10 +81,10 @@ bool X11Backend::presents_with_shm(NativeWindow w) const {
     return it != m_windows.end() && it->second.image && it->second.image->uses_shm();
 }
 
-Rect X11Backend::primary_monitor() { return primary_monitor_rect(m_display); }
+Rect X11Backend::primary_monitor() { return m_lost ? Rect{} : primary_monitor_rect(m_display); }
 
 NativeWindow X11Backend::create_window(const TopLevelParams& params) {
-    if (params.width <= 0 || params.height <= 0) return 0;
+    if (m_lost || params.width <= 0 || params.height <= 0) return 0;
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = kNone;  // the core paints every pixel; no flash of a background
     attributes.border_pixel = 0;
@@ -320,7 +333,7 @@ void X11Backend::set_cursor(NativeWindow w, CursorShape shape) {
 }
 
 void X11Backend::set_capture(NativeWindow w) {
-    if (m_move.active()) return;  // the move holds the pointer until its release
+    if (m_lost || m_move.active()) return;  // the move holds the pointer until its release
     TopLevel* top = find(w);
     if (!top) {
         if (m_capture != kNone) XUngrabPointer(m_display, CurrentTime);
@@ -345,6 +358,7 @@ void X11Backend::message_box(const std::string& title_utf8, const std::string& t
 bool X11Backend::shell_open(const std::string& address, ShowState, NativeWindow) { return gio_open_address(address); }
 
 NativeWindow X11Backend::find_window_by_title(const std::string& title) {
+    if (m_lost) return 0;
     return find_top_level_by_title(m_display, m_atoms, title);
 }
 

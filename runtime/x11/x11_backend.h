@@ -53,6 +53,7 @@ public:
     void set_cursor(NativeWindow w, CursorShape shape) override;
     void set_capture(NativeWindow w) override;
     bool next_event(PlatformEvent& out, bool wait) override;
+    void watch_wakeup(int fd) override { m_wake_fd = fd; }
     uint32_t double_click_time_ms() override { return 500; }
     int double_click_distance() override { return 4; }
     void message_box(const std::string& title_utf8, const std::string& text_utf8) override;
@@ -84,7 +85,7 @@ private:
     // Drops the record of a window, its grab, move and queued events.
     void forget(Window xid);
     void push(PlatformEvent event) { m_queue.push_back(event); }
-    bool wait_for_connection();
+    bool wait_for_connection(int timeout_ms);
     void give_focus(TopLevel& top);
     // One translator per X event type, each of the same shape.
     using Translator = void (X11Backend::*)(XEvent&);
@@ -109,7 +110,11 @@ private:
     void hand_move_over();
     Cursor cursor_for(CursorShape shape);
 
+    static void on_display_lost(Display* display, void* self);
+
     Display* m_display = nullptr;
+    bool m_lost = false;  // the connection is gone: no Xlib call any more
+    int m_wake_fd = -1;
     X11Options m_options;
     Atoms m_atoms;
     Window m_root = kNone;

@@ -61,30 +61,42 @@ PlatformEvent window_event(PlatformEvent::Kind kind, Window window) {
 
 bool X11Backend::next_event(PlatformEvent& out, bool wait) {
     for (;;) {
+        if (m_lost) {
+            out = window_event(PlatformEvent::Kind::DisplayLost, 0);
+            return true;
+        }
         if (!m_queue.empty()) {
             out = m_queue.front();
             m_queue.pop_front();
             return true;
         }
-        if (XPending(m_display) > 0) {
+        if (XPending(m_display) > 0 && !m_lost) {
             XEvent event;
             XNextEvent(m_display, &event);
             translate(event);
             continue;
         }
+        if (m_lost) continue;
+        if (wait_for_connection(wait ? -1 : 0)) {
+            out = window_event(PlatformEvent::Kind::WakeUp, 0);
+            return true;
+        }
         if (!wait) return false;
-        wait_for_connection();
     }
 }
 
-bool X11Backend::wait_for_connection() {
-    XFlush(m_display);
-    pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+// Blocks up to `timeout_ms` (-1: no limit) in poll() on the connection and the
+// wake-up descriptor; true when the wake-up descriptor is readable.
+bool X11Backend::wait_for_connection(int timeout_ms) {
+    if (timeout_ms != 0) XFlush(m_display);
+    pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake_fd, POLLIN, 0}};
+    int count = m_wake_fd >= 0 ? 2 : 1;
     int ready = 0;
     do {
-        ready = poll(&fd, 1, -1);
+        ready = poll(fds, static_cast<nfds_t>(count), timeout_ms);
     } while (ready < 0 && errno == EINTR);
-    return ready > 0;  // a closed connection shows as readable; Xlib's read then reports it
+    // A closed connection shows as readable; Xlib's read then reports it.
+    return ready > 0 && count == 2 && (fds[1].revents & POLLIN);
 }
 
 const X11Backend::TranslatorTable& X11Backend::translators() {

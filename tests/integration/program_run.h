@@ -6,7 +6,7 @@
 // message loop waits with nothing queued, so a step sees what the previous
 // step's input did, painted; it checks the state and then injects the next
 // input. When the steps run out the desktop reports that it is gone and the
-// run ends with -1, so every test that expects a clean end closes the window
+// run ends with 1, so every test that expects a clean end closes the window
 // in its last step.
 //
 // Points are in MainWindow's coordinates (its top-left pixel is 0, 0) and are

@@ -209,7 +209,7 @@ TEST_F(Commands, DisplayLostEndsWithAnErrorCodeAndNoCleanUp) {
     program.start = [] { load_window(kWin, kOwn, false); };
     platform.add_step([](HeadlessPlatform& p) { EXPECT_EQ(p.windows().size(), 1u); });
     // No step closes the window: the headless desktop then reports itself lost.
-    EXPECT_NE(program.run(platform), 0);
+    EXPECT_EQ(program.run(platform), 1);
     EXPECT_EQ(recorder().cleanup_calls, 0);
     EXPECT_TRUE(platform.message_boxes().empty());
     EXPECT_TRUE(platform.windows().empty());

@@ -2,6 +2,9 @@
 // routine, posted destruction before later input, the dialog loop and the
 // fatal property errors.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <new>
 
 #include "runtime/templates/encoder.h"
 #include "tests/runtime/harness.h"
@@ -226,6 +229,39 @@ TEST_F(DialogLoop, AWindowDestroyedFromOutsideIsGone) {
     }
 }
 
+// A signal ends the run from the main loop or a dialog's loop through the
+// normal release (the clean-up routine once, then the libraries told), with
+// 128 + its number; the previous disposition comes back afterwards.
+TEST_F(DialogLoop, SignalsEndTheRunThroughTheNormalRelease) {
+    struct Case {
+        int number;
+        bool in_dialog;
+        int status;
+    };
+    for (Case c :
+         {Case{SIGTERM, false, 143}, Case{SIGINT, false, 130}, Case{SIGHUP, false, 129}, Case{SIGTERM, true, 143}}) {
+        SetUp();
+        HeadlessPlatform p;
+        program.start = [] { load_window(kMain, kMainOwn, false); };
+        if (c.in_dialog) p.add_step([](HeadlessPlatform& hp) { hp.click(20, 20); });
+        p.add_step([&](HeadlessPlatform& hp) {
+            EXPECT_EQ(hp.windows().size(), c.in_dialog ? 2u : 1u);
+            raise(c.number);
+        });
+        p.add_step([](HeadlessPlatform&) { ADD_FAILURE() << "the loop went on after the signal"; });
+        EXPECT_EQ(program.run(p), c.status) << c.number;
+        EXPECT_EQ(recorder().cleanup_calls, 1) << c.number;
+        const auto& life = recorder().lifecycle;
+        ASSERT_GE(life.size(), 5u);
+        EXPECT_EQ(life[life.size() - 5], "cleanup") << c.number;
+        EXPECT_EQ(life.back(), "end 4") << c.number;
+        EXPECT_TRUE(p.windows().empty());
+        struct sigaction now {};
+        sigaction(c.number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << c.number;
+    }
+}
+
 TEST_F(DialogLoop, QuitMetInsideTheDialogIsLeftForTheOuterLoop) {
     bool returned = false;
     recorder().hooks[1] = [&] {
@@ -293,6 +329,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, FatalProperty,
                                            FatalCase{"OwnPropertyOfAWindowNotOpen", kDialog, kDialogLabel,
                                                      prop::OwnBase + 1, "指定窗口尚未载入"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Memory running out anywhere in the run, not only in the allocation
+// entries, is the runtime's out-of-memory error: the box, status -1, no
+// clean-up routine.
+TEST_F(Lifetime, BadAllocAnywhereIsTheOutOfMemoryError) {
+    TestProgram program({labelled_window(kMain, kMainOwn, kMainLabel, 0)});
+    recorder().hooks[0] = [] { throw std::bad_alloc(); };
+    program.start = [] { load_window(kMain, kMainOwn, false); };
+    platform.add_step([](HeadlessPlatform& p) { p.click(20, 20); });
+    EXPECT_EQ(program.run(platform), -1);
+    EXPECT_EQ(recorder().cleanup_calls, 0);
+    ASSERT_EQ(platform.message_boxes().size(), 1u);
+    EXPECT_EQ(platform.message_boxes()[0].title, "错误");
+    EXPECT_EQ(platform.message_boxes()[0].text, utf8_box_text("内存不足"));
+    EXPECT_TRUE(platform.windows().empty());
+}
 
 TEST_F(Lifetime, CommonPropertiesOfAWindowNotOpenComeFromItsTemplate) {
     TestProgram program(
