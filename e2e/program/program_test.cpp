@@ -26,6 +26,24 @@ TEST_F(ProgramTest, OpensBorderlessAndCentredWithTheHeroBanners) {
     EXPECT_EQ(c.count_near({13, 56, 854, 3}, {0, 0, 0}, 12), 854 * 3);
 }
 
+// The window's icons: each size of the icon group once, in its best colour
+// depth, largest first.
+TEST_F(ProgramTest, MainWindowCarriesEachIconSizeOnceWithAlpha) {
+    std::vector<long> data = m_client->cardinals(m_main, "_NET_WM_ICON");
+    std::vector<long> sizes;
+    bool translucent_corner = true;
+    for (size_t at = 0; at + 2 <= data.size();) {
+        long w = data[at], h = data[at + 1];
+        ASSERT_EQ(w, h);
+        ASSERT_LE(at + 2 + static_cast<size_t>(w * h), data.size());
+        sizes.push_back(w);
+        translucent_corner = translucent_corner && ((data[at + 2] >> 24) & 0xff) < 0xff;
+        at += 2 + static_cast<size_t>(w * h);
+    }
+    EXPECT_EQ(sizes, (std::vector<long>{128, 48, 32, 16}));
+    EXPECT_TRUE(translucent_corner) << "an image without its alpha channel was chosen";
+}
+
 TEST_F(ProgramTest, NextAndPreviousStepTheGallery) {
     Capture first = settled_capture();
     ASSERT_TRUE(click(mw::kPrevious));  // on page 1: nothing happens

@@ -72,6 +72,58 @@ TEST_F(BackendTest, DialogIsOwnedByTheHiddenLeaderAndSkipsTheTaskbar) {
     EXPECT_EQ(m_client->geometry(w)->y, 440);
 }
 
+// The runtime names the window a dialog belongs to once it has disabled it:
+// the dialog becomes transient for it, and the disabled window asks the
+// window manager for no focus until it is enabled again.
+TEST_F(BackendTest, DialogBelongsToItsOwnerWhichTakesNoFocusWhileDisabled) {
+    NativeWindow main = show_window(100, 100, 300, 200);
+    TopLevelParams params{764, 440, 392, 199, "", false, true};
+    NativeWindow dialog = m_backend->create_window(params);
+    m_backend->show_window(dialog, true);
+    m_backend->set_owner(dialog, main);
+    m_backend->set_enabled(main, false);
+    XSync(m_backend->display(), False);
+    Window owner = 0;
+    ASSERT_TRUE(XGetTransientForHint(m_client->display(), dialog, &owner));
+    EXPECT_EQ(owner, main);
+    auto takes_focus = [&] {
+        XWMHints* hints = XGetWMHints(m_client->display(), main);
+        bool input = hints && (hints->flags & InputHint) && hints->input;
+        if (hints) XFree(hints);
+        return input;
+    };
+    EXPECT_FALSE(takes_focus());
+    m_backend->set_enabled(main, true);
+    XSync(m_backend->display(), False);
+    EXPECT_TRUE(takes_focus());
+}
+
+// On a 16-bit screen each channel is rounded to its nearest value, so colours
+// a few units apart, like the top bar's grey and the link boxes' grey, stay
+// one colour; the extremes stay exact.
+TEST(BackendDepth16, ChannelsAreRoundedToTheNearestValue) {
+    XvfbServer server;
+    ASSERT_TRUE(server.start(640, 480, {}, 16));
+    setenv("DISPLAY", server.display().c_str(), 1);
+    XClient client(server.display());
+    std::string error;
+    auto backend = x11::X11Backend::open({}, &error);
+    ASSERT_TRUE(backend) << error;
+    TopLevelParams params{0, 0, 4, 1, "depth 16"};
+    NativeWindow w = backend->create_window(params);
+    backend->show_window(w, true);
+    ASSERT_TRUE(wait_until([&] { return client.viewable(w); }, 3000));
+    uint32_t pixels[4] = {0xff5b5a58, 0xff5a5a5a, 0xffffffff, 0xff000000};  // (91,90,88) (90,90,90) white black
+    backend->present(w, {0, 0, 4, 1}, reinterpret_cast<const uint8_t*>(pixels), 16);
+    XSync(backend->display(), False);
+    Capture c = client.capture({0, 0, 4, 1});
+    ASSERT_EQ(c.pixels.size(), 4u);
+    EXPECT_EQ(c.pixels[0], c.pixels[1]) << "the two greys fell apart";
+    EXPECT_EQ(c.pixels[2], 0xffffu);  // raw 5-6-5 pixels
+    EXPECT_EQ(c.pixels[3], 0u);
+    backend.reset();
+}
+
 class PresentTest : public BackendTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override { open_on(SharedDesktops::get().bare(), {.use_shm = GetParam()}); }

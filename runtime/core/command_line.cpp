@@ -1,6 +1,8 @@
 // Building and splitting the ".htm" fallback's command line.
 #include "runtime/core/command_line.h"
 
+#include <glib.h>
+
 namespace kz::core {
 
 std::string cut_command_line(const std::string& registered) {
@@ -14,25 +16,15 @@ std::string cut_command_line(const std::string& registered) {
     return line;
 }
 
+// GLib's parser is the one GIO uses for desktop entries' Exec lines: double
+// quotes with \" \\ \$ \` escaped inside, as the Desktop Entry rules have it.
 std::vector<std::string> split_command_line(const std::string& line) {
+    gint count = 0;
+    gchar** parts = nullptr;
     std::vector<std::string> args;
-    std::string current;
-    bool in_quotes = false;
-    bool have_arg = false;
-    for (char c : line) {
-        if (c == '"') {
-            in_quotes = !in_quotes;
-            have_arg = true;
-        } else if ((c == ' ' || c == '\t') && !in_quotes) {
-            if (have_arg) args.push_back(current);
-            current.clear();
-            have_arg = false;
-        } else {
-            current += c;
-            have_arg = true;
-        }
-    }
-    if (have_arg) args.push_back(current);
+    if (!g_shell_parse_argv(line.c_str(), &count, &parts, nullptr)) return args;
+    for (gint i = 0; i < count; ++i) args.emplace_back(parts[i]);
+    g_strfreev(parts);
     return args;
 }
 

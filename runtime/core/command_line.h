@@ -13,8 +13,9 @@ namespace kz::core {
 // whole line.
 std::string cut_command_line(const std::string& registered);
 
-// Splits a command line at blanks and tabs outside double quotes; the quote
-// characters themselves are dropped.
+// Splits a command line into arguments by the Desktop Entry rules for Exec
+// lines (double quotes, backslash escapes inside them); empty when it does
+// not parse.
 std::vector<std::string> split_command_line(const std::string& line);
 
 // The program and arguments to start: the cut command line split into

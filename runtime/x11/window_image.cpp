@@ -113,7 +113,9 @@ void WindowImage::put_converted(Window window, GC gc, const Rect& r, const uint8
         if (!mask) return 0ul;
         int shift = __builtin_ctzl(mask);
         unsigned long max = mask >> shift;
-        return ((static_cast<unsigned long>(value) * max / 255) << shift) & mask;
+        // Rounded to the nearest step, so that colours within half a step of
+        // each other share it.
+        return (((static_cast<unsigned long>(value) * max + 127) / 255) << shift) & mask;
     };
     for (int y = 0; y < r.h; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(r.y + y) * stride) + r.x;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/x11/xlib.h"
@@ -33,15 +34,31 @@ void set_identity(Display* display, const Atoms& atoms, Window window) {
     set_cardinals(display, window, atoms.net_wm_pid, XA_CARDINAL, {static_cast<long>(getpid())});
 }
 
+// Each size once, in the best colour depth the group holds for it (the first
+// such image on a tie), largest first.
+std::vector<const IconImage*> best_per_size(const std::vector<IconImage>& icons) {
+    std::vector<const IconImage*> best;
+    for (const IconImage& icon : icons) {
+        if (icon.size <= 0 || icon.argb.size() != static_cast<size_t>(icon.size) * icon.size) continue;
+        auto same = std::find_if(best.begin(), best.end(), [&](const IconImage* b) { return b->size == icon.size; });
+        if (same == best.end())
+            best.push_back(&icon);
+        else if (icon.bit_count > (*same)->bit_count)
+            *same = &icon;
+    }
+    std::stable_sort(best.begin(), best.end(),
+                     [](const IconImage* a, const IconImage* b) { return a->size > b->size; });
+    return best;
+}
+
 // _NET_WM_ICON: width, height, then the pixels, each a CARDINAL (a long in Xlib).
 void set_icons(Display* display, const Atoms& atoms, Window window, const std::vector<IconImage>* icons) {
     if (!icons || icons->empty()) return;
     std::vector<long> data;
-    for (const IconImage& icon : *icons) {
-        if (icon.size <= 0 || icon.argb.size() != static_cast<size_t>(icon.size) * icon.size) continue;
-        data.push_back(icon.size);
-        data.push_back(icon.size);
-        for (uint32_t pixel : icon.argb) data.push_back(static_cast<long>(pixel));
+    for (const IconImage* icon : best_per_size(*icons)) {
+        data.push_back(icon->size);
+        data.push_back(icon->size);
+        for (uint32_t pixel : icon->argb) data.push_back(static_cast<long>(pixel));
     }
     if (!data.empty()) set_cardinals(display, window, atoms.net_wm_icon, XA_CARDINAL, data);
 }

@@ -492,6 +492,12 @@ TEST(FallbackCommand, CutsBeforeThePlaceholder) {
              {R"(browser %1)", R"(http://x/a b"c)", {"browser", R"(http://x/a b"c)"}},
              // Nothing registered before the placeholder: nothing to start.
              {R"("%1")", "http://x/", {}},
+             // Quoting by the Desktop Entry rules: \" \\ \$ \` inside quotes.
+             {R"(app "say \"hi\"" --x %1)", "http://x/", {"app", R"(say "hi")", "--x", "http://x/"}},
+             {R"(app "C:\\dir\\" %1)", "http://x/", {"app", R"(C:\dir\)", "http://x/"}},
+             {R"(app "\$HOME \`x\`" %1)", "http://x/", {"app", "$HOME `x`", "http://x/"}},
+             // A line that does not parse starts nothing.
+             {R"(app "unclosed %1)", "http://x/", {}},
          }) {
         EXPECT_EQ(core::fallback_arguments(c.registered, c.link), c.argv) << c.registered;
     }
