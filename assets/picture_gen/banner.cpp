@@ -1,9 +1,12 @@
 // A banner is painted in layers: the dark ground, then per tile the frame,
 // the tile's own gradient, the figure, the caption band with its caption and
-// the name stamp. Tiles are 156 pixels wide and centred over the buttons,
+// the name stamp. Tiles are 144 pixels wide and centred over the buttons,
 // whose columns start at 29, 206, 374, 550 and 726 in banner coordinates
 // (the buttons stand at 31, 208, 376, 552, 728 in the tab control and the
-// picture box at x 2). Every choice is seeded from the banner and the tile.
+// picture box at x 2). The boxes show only the banner's columns 0 to 853,
+// where the tab control ends, so the fifth tile ends at column 850 and the
+// columns after it hold only the ground. Every choice is seeded from the
+// banner and the tile.
 #include "assets/picture_gen/banner.h"
 
 #include <cmath>
@@ -15,7 +18,7 @@ namespace {
 
 constexpr int kButtonLefts[] = {29, 206, 374, 550, 726};
 constexpr int kButtonWidth = 106;
-constexpr int kTileWidth = 156;
+constexpr int kTileWidth = 144;
 
 const char* const kGalleryWords[] = {"英雄", "皮肤", "其他"};
 const char* const kNameFirst[] = {"烈", "寒", "星", "影", "风", "雷", "霜", "炎",

@@ -264,6 +264,23 @@ TEST(Banners, TilesStandOverTheButtonColumns) {
     }
 }
 
+// A box shows a banner's columns 0 to 853 only: the tab control, 856 wide,
+// ends there with the box at x 2. Every tile, its frame included, lies in
+// them, and the fifth tile's right frame stands just inside their end.
+TEST(Banners, EveryTileLiesWithinTheColumnsSeen) {
+    constexpr int kLastSeen = 853;
+    for (const BannerFacts& f : banner_inventory()) {
+        const RgbPicture& p = picture(f.name + ".jpg");
+        int lit_beyond = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = kLastSeen - 1; x < p.width; ++x) lit_beyond += p.max_channel(x, y) >= 60;
+        EXPECT_EQ(lit_beyond, 0) << f.name << ": art at or beyond the last columns seen";
+        int frame = 0;
+        for (int x = kLastSeen - 6; x < kLastSeen - 1; ++x) frame = std::max(frame, p.max_channel(x, p.height / 2));
+        EXPECT_GT(frame, 100) << f.name << ": the fifth tile's right frame";
+    }
+}
+
 TEST(Banners, AllEightyFourDiffer) {
     std::vector<const RgbPicture*> all;
     std::vector<std::string> names;
