@@ -145,7 +145,10 @@ public:
     virtual void message_box(const std::string& title_utf8, const std::string& text_utf8) = 0;
 
     // The shell: opens an address with the handler for its scheme. The bytes go
-    // unchanged. Returns whether the shell took it.
+    // unchanged. Returns whether the shell took it. The runtime calls it on a
+    // thread of its own while the loop's thread goes on with the other calls,
+    // and may stop waiting for it: it must share nothing with them unguarded,
+    // and once it has begun it must not need the platform object to live.
     virtual bool shell_open(const std::string& address, ShowState show, NativeWindow owner) = 0;
     // The first top-level window of any program whose title is `title`, or 0.
     virtual NativeWindow find_window_by_title(const std::string& title) = 0;

@@ -47,6 +47,7 @@ void ProgramTest::TearDown() {
 void ProgramTest::start_program() {
     auto env = m_recorder.environment();
     env["DISPLAY"] = server().display();
+    for (const auto& [name, value] : m_extra_environment) env[name] = value;
     ASSERT_TRUE(m_program.start({KZ_PROGRAM}, env, m_log));
     ASSERT_TRUE(
         wait_until([&] { return (m_main = m_client->find_window("kestrow-zorvik", "Z o r v i k")) != 0; }, 10000))

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,7 @@ protected:
 
     std::unique_ptr<XClient> m_client;
     UrlRecorder m_recorder;
+    std::map<std::string, std::string> m_extra_environment;  // over the recorder's, for the program
     ChildProcess m_program;
     Window m_main = 0;
     std::string m_log;

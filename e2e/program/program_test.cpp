@@ -1,6 +1,12 @@
 // The program on a bare X server, driven through the pointer and keyboard:
 // where the main window opens and what it shows, paging, the records page,
 // the modal notice window, the two addresses, dragging, and the two ways out.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "e2e/program/program_fixture.h"
 
 namespace kz::e2e {
@@ -141,6 +147,46 @@ TEST_F(ProgramTest, DraggingTheBackgroundMovesTheWindowButNotFromTheTabControl) 
     ASSERT_TRUE(m_client->button_up());
     ASSERT_TRUE(wait_until([&] { return window_box().x == start.x + 100; }, 3000)) << window_box().x;
     EXPECT_EQ(window_box().y, start.y - 50);
+}
+
+// A session bus that takes the connection and never answers: GIO's launch
+// waits on it. The program waits a bounded time, repainting meanwhile, and
+// then opens the link through the ".htm" handler, which needs no bus.
+class StuckBusTest : public ProgramTest {
+protected:
+    StuckBusTest() {
+        std::string path = m_recorder.root() + "/silent-bus";
+        m_bus = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        if (bind(m_bus, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_bus, 8) != 0)
+            std::perror("silent bus");
+        m_extra_environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + path;
+    }
+    ~StuckBusTest() override { close(m_bus); }
+    int m_bus = -1;
+};
+
+TEST_F(StuckBusTest, TheWindowRepaintsAndTheLinkOpensAfterTheBoundedWait) {
+    Box w = window_box();
+    Capture before = settled_capture();
+    const Box uncovered{300, 200, 200, 150};            // part of the first banner
+    ASSERT_TRUE(m_client->click(w.x + 477, w.y + 18));  // the top site link opens on the press
+    double clicked = now_ms();
+    pause_ms(150);
+    Window cover = m_client->map_cover({w.x + uncovered.x, w.y + uncovered.y, uncovered.w, uncovered.h});
+    pause_ms(150);
+    m_client->destroy_window(cover);
+    EXPECT_TRUE(wait_until([&] { return capture_main().count_different(before, uncovered) == 0; }, 1000))
+        << "the uncovered part was not painted again while the shell was asked";
+    EXPECT_LT(now_ms() - clicked, 1800) << "too slow to tell";
+    auto lines = m_recorder.wait_for_lines(1, 5000);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("http://", 0), 0u) << lines[0];
+    // The program goes on: a label acts at once.
+    ASSERT_TRUE(click(mw::kNext));
+    EXPECT_TRUE(wait_for_change(before, mw::kBanner1));
 }
 
 // The program on an X server of its own, which the test then stops.

@@ -89,7 +89,7 @@ TypedValue CoreCommands::open_web_address(int32_t argc, const TypedValue* args) 
     if (!address) return {};
     Platform& p = m_runtime.platform();
     NativeWindow owner = p.find_window_by_title("Microsoft Internet Explorer");
-    p.shell_open(address, ShowState::ShowNormal, owner);
+    m_runtime.open_address(address, ShowState::ShowNormal, owner);
     return {};
 }
 

@@ -46,7 +46,7 @@ bool HyperlinkBox::open_link() {
     const std::string& taken = web ? m_data.web_address : m_data.mail_address;
     if (taken.empty()) return false;
     std::string link = web ? taken : "mailto:" + taken;
-    if (window().platform().shell_open(link, ShowState::Show, 0)) return true;
+    if (services().open_address(link, ShowState::Show, 0)) return true;
     return open_through_fallback(link);
 }
 

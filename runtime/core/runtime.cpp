@@ -2,10 +2,12 @@
 // window lifetime, dispatch and the release at the end.
 #include "runtime/core/runtime.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "runtime/core/fatal_error.h"
+#include "runtime/core/shell_call.h"
 #include "runtime/core/signal_wake.h"
 #include "runtime/core/window_builder.h"
 #include "runtime/core/window_unit.h"
@@ -284,7 +286,7 @@ void Runtime::run_loop(LiveWindow* dialog) {
             continue;
         }
         PlatformEvent event;
-        if (!m_platform->next_event(event, false)) {
+        if (!next_queued(event)) {
             paint_windows();
             if (!m_platform->next_event(event, true)) continue;
         }
@@ -296,6 +298,48 @@ void Runtime::run_loop(LiveWindow* dialog) {
         handle_event(event);
         if (!nested && m_handler_depth == 0) collect_dead();
     }
+}
+
+// Events put aside while the shell was asked come first, in order.
+bool Runtime::next_queued(PlatformEvent& event) {
+    if (m_deferred.empty()) return m_platform->next_event(event, false);
+    event = m_deferred.front();
+    m_deferred.pop_front();
+    return true;
+}
+
+// The shell's request runs on a thread of its own (ShellCall); meanwhile the
+// windows keep painting, and every other event waits, in order, until the
+// request has returned or kShellWait has passed. A request not back by then
+// counts as failed, so a link box goes on to its ".htm" fallback.
+bool Runtime::open_address(const std::string& address, ShowState show, NativeWindow owner) {
+    ShellCall call(*m_platform, address, show, owner);
+    if (!call.started()) return false;
+    auto deadline = std::chrono::steady_clock::now() + kShellWait;
+    while (!call.wait(std::chrono::milliseconds(10))) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        keep_painting();
+    }
+    return call.result();
+}
+
+// One round of the loop's painting while the shell is asked: exposed areas
+// are presented again, dirty ones painted; a signal or a lost display ends
+// the run as anywhere else.
+void Runtime::keep_painting() {
+    using Kind = PlatformEvent::Kind;
+    PlatformEvent event;
+    while (m_platform->next_event(event, false)) {
+        if (event.kind == Kind::DisplayLost) throw DisplayGone{};
+        if (event.kind == Kind::WakeUp) {
+            woken();
+        } else if (LiveWindow* w = event.kind == Kind::Expose ? window_for_native(event.window) : nullptr) {
+            w->expose(event.area);
+        } else {
+            m_deferred.push_back(event);
+        }
+    }
+    paint_windows();
 }
 
 // A signal ends the run from whichever loop runs, nested ones included: the
@@ -380,6 +424,7 @@ void Runtime::release(bool call_cleanup) {
     }
     if (m_libraries_initialised) notify_libraries(library_message::ProgramEnds);
     m_posted.clear();
+    m_deferred.clear();
     m_icons.reset();
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -75,6 +76,7 @@ public:
     void set_capture(Unit& unit, bool until_release) override { m_input.set_capture(unit, until_release); }
     void release_capture(Unit& unit) override { m_input.release_capture(unit); }
     bool holds_capture(const Unit& unit) const override { return m_input.holds_capture(unit); }
+    bool open_address(const std::string& address, ShowState show, NativeWindow owner) override;
     void forget_unit(Unit& unit) { m_input.forget_unit(unit); }
 
     // Window lifetime.
@@ -90,6 +92,8 @@ public:
 
 private:
     void run_loop(LiveWindow* dialog);
+    bool next_queued(PlatformEvent& event);
+    void keep_painting();
     void woken();
     bool serve_posted(const PostedMessage& m);
     void handle_event(const PlatformEvent& event);
@@ -119,6 +123,8 @@ private:
     InputRouter m_input;
     void (*m_cleanup)() = nullptr;
     SignalWake* m_signals = nullptr;
+    // Events taken while waiting for the shell, to be handled in order after.
+    std::deque<PlatformEvent> m_deferred;
     std::optional<std::vector<IconImage>> m_icons;
     bool m_loop_entered = false;
     bool m_released = false;

@@ -4,11 +4,30 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace kz {
 
 HeadlessPlatform::HeadlessPlatform() = default;
+
+// A shell request still running ends now, before what it records goes.
+HeadlessPlatform::~HeadlessPlatform() {
+    std::unique_lock<std::mutex> lock(m_gate.mutex);
+    m_gate.going = true;
+    m_gate.changed.notify_all();
+    m_gate.changed.wait(lock, [this] { return m_gate.running == 0; });
+}
+
+void HeadlessPlatform::set_shell_result(bool ok) {
+    std::lock_guard<std::mutex> lock(m_gate.mutex);
+    m_shell_ok = ok;
+}
+
+void HeadlessPlatform::set_shell_delay(int ms) {
+    std::lock_guard<std::mutex> lock(m_gate.mutex);
+    m_shell_delay = ms;
+}
 
 void HeadlessPlatform::set_screen(int width, int height) { m_screen = {0, 0, width, height}; }
 
@@ -347,6 +366,10 @@ void HeadlessPlatform::present(NativeWindow w, const Rect& dirty, const uint8_t*
     Window* win = find(w);
     if (!win || !pixels) return;
     ++win->presents;
+    {
+        std::lock_guard<std::mutex> lock(m_gate.mutex);
+        ++m_presents_total;
+    }
     win->presented.push_back(dirty);
     int x0 = std::max(dirty.x, 0), y0 = std::max(dirty.y, 0);
     int x1 = std::min(dirty.x + dirty.w, win->width), y1 = std::min(dirty.y + dirty.h, win->height);
@@ -377,7 +400,18 @@ void HeadlessPlatform::message_box(const std::string& title_utf8, const std::str
 }
 
 bool HeadlessPlatform::shell_open(const std::string& address, ShowState show, NativeWindow owner) {
+    std::unique_lock<std::mutex> lock(m_gate.mutex);
+    size_t index = m_shell.size();
     m_shell.push_back({address, show, owner});
+    ++m_gate.running;
+    auto going = [this] { return m_gate.going; };
+    if (m_shell_delay < 0)
+        m_gate.changed.wait(lock, going);
+    else if (m_shell_delay > 0)
+        m_gate.changed.wait_for(lock, std::chrono::milliseconds(m_shell_delay), going);
+    m_shell[index].presents_before_return = m_presents_total;
+    --m_gate.running;
+    m_gate.changed.notify_all();
     return m_shell_ok;
 }
 

@@ -19,9 +19,11 @@
 // shift the window and reach no program; the release ends the move.
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,7 @@ public:
         std::string address;
         ShowState show = ShowState::ShowNormal;
         NativeWindow owner = 0;
+        int presents_before_return = -1;  // presents of all windows when the shell returned
     };
     struct MessageBoxShown {
         std::string title, text;  // UTF-8
@@ -69,10 +72,14 @@ public:
     static constexpr int kMaxSide = 32767;
 
     HeadlessPlatform();
+    ~HeadlessPlatform() override;
 
     // ---- the simulated desktop ----
     void set_screen(int width, int height);
-    void set_shell_result(bool ok) { m_shell_ok = ok; }
+    void set_shell_result(bool ok);
+    // The shell takes `ms` milliseconds to answer; -1: it answers only when
+    // the platform goes (a shell that hangs).
+    void set_shell_delay(int ms);
     void set_html_command(std::optional<std::string> command) { m_html_command = std::move(command); }
     void set_start_result(bool ok) { m_start_ok = ok; }
     void add_titled_window(const std::string& title, NativeWindow id) { m_titled[title] = id; }
@@ -176,7 +183,21 @@ private:
     // The move in progress.
     NativeWindow m_moving = 0;
     int m_move_x = 0, m_move_y = 0;
+    // Shell requests come on threads of their own: what they share with the
+    // loop's thread is guarded by the gate (which a copied platform starts afresh).
+    struct Gate {
+        Gate() = default;
+        Gate(const Gate&) {}
+        Gate& operator=(const Gate&) { return *this; }
+        std::mutex mutex;
+        std::condition_variable changed;
+        int running = 0;
+        bool going = false;
+    };
+    mutable Gate m_gate;
     bool m_shell_ok = true;
+    int m_shell_delay = 0;
+    int m_presents_total = 0;
     bool m_start_ok = true;
     std::optional<std::string> m_html_command;
     std::map<std::string, NativeWindow> m_titled;

@@ -3,10 +3,13 @@
 // the hyperlink box.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "runtime/core/command_line.h"
 #include "runtime/core/picture_box.h"
+#include "runtime/core/shell_call.h"
 #include "runtime/templates/encoder.h"
 #include "runtime/templates/templates.h"
 #include "tests/runtime/harness.h"
@@ -474,6 +477,58 @@ TEST_F(Hyperlink, AMailBoxOpensMailtoAndFallsBackLikeAWebBox) {
                       (std::vector<std::string>{"mailer.exe", "mailto:Someone@Example.com"}));
         }
     }
+}
+
+// A slow shell: the windows go on painting while it is asked, and the input
+// that came meanwhile is handled after it, in order.
+TEST_F(Hyperlink, WindowsKeepPaintingWhileTheShellIsAsked) {
+    platform.set_shell_delay(300);
+    int presents_before = 0;
+    EXPECT_EQ(run(layout, {[&](HeadlessPlatform& p) {
+                               p.scribble(native(), 0x123456);
+                               presents_before = p.window(native())->presents;
+                               p.click(50, 20);
+                               p.expose(native(), {0, 0, 300, 100});
+                           },
+                           [&](HeadlessPlatform& p) {
+                               ASSERT_EQ(p.shell_requests().size(), 1u);
+                               EXPECT_GT(p.shell_requests()[0].presents_before_return, presents_before)
+                                   << "nothing was presented while the shell was asked";
+                               EXPECT_EQ(p.pixel(native(), 5, 5), 0u);
+                               EXPECT_TRUE(p.program_starts().empty());
+                               EXPECT_EQ(recorder().count(5), 1);  // the release, handled after the shell
+                           }}),
+              0);
+}
+
+// A shell that never answers (a session bus that accepts and is silent):
+// after the bounded wait the press counts as failed and the box starts the
+// ".htm" handler itself; while that request hangs, no other is made.
+TEST_F(Hyperlink, AHangingShellIsGivenUpAndTheFallbackOpensTheLink) {
+    {
+        HeadlessPlatform p;
+        p.set_shell_delay(-1);
+        p.set_html_command("browser %1");
+        TestProgram program({layout.entry()});
+        program.start = [] { load_window(kWin, kOwn, false); };
+        p.add_step([](HeadlessPlatform& hp) { hp.click(50, 20); });
+        p.add_step([](HeadlessPlatform& hp) {
+            ASSERT_EQ(hp.program_starts().size(), 1u);
+            EXPECT_EQ(hp.program_starts()[0].argv, (std::vector<std::string>{"browser", "http://site.example/"}));
+            hp.click(50, 20);
+        });
+        p.add_step([](HeadlessPlatform& hp) {
+            EXPECT_EQ(hp.program_starts().size(), 2u);
+            EXPECT_EQ(hp.shell_requests().size(), 1u);
+            hp.key(PlatformEvent::Key::Escape);
+        });
+        EXPECT_EQ(program.run(p), 0);
+        EXPECT_EQ(recorder().count(5), 2);
+    }
+    // The platform going ended the hanging request.
+    for (int i = 0; i < 200 && core::ShellCall::requests_stuck(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(core::ShellCall::requests_stuck());
 }
 
 TEST(FallbackCommand, CutsBeforeThePlaceholder) {
