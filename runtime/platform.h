@@ -18,7 +18,6 @@
 //   focus                           yes        yes
 //   owner / taskbar presence        yes        yes (transient for its owner)
 //   wait for input, wake-up fd      yes        yes (poll on the connection)
-//   message box                     yes        yes (own window)
 //   shell open, ".htm" fallback     yes        yes (GIO)
 //
 // Coordinates: x, y of events are relative to the window's top-left corner;
@@ -59,6 +58,9 @@ struct TopLevelParams {
     bool taskbar = true;  // false: owned by the runtime's hidden window, no taskbar button
     bool modal = false;   // loaded as a dialog
     const std::vector<IconImage>* icons = nullptr;
+    // A message box's text (the runtime paints the box itself), for a desktop
+    // that reads it out or records it; empty for every other window.
+    std::string message_utf8;
 };
 
 struct PlatformEvent {
@@ -140,9 +142,6 @@ public:
     virtual void watch_wakeup(int fd) = 0;
     virtual uint32_t double_click_time_ms() = 0;
     virtual int double_click_distance() = 0;
-
-    // A modal box with an OK button; returns when the user dismissed it.
-    virtual void message_box(const std::string& title_utf8, const std::string& text_utf8) = 0;
 
     // The shell: opens an address with the handler for its scheme. The bytes go
     // unchanged. Returns whether the shell took it. The runtime calls it on a

@@ -1,9 +1,11 @@
 // Input on a bare X server: buttons and keys with their modifiers, the close
-// protocol, the pointer grab, the backend's own window move, and the error box.
+// protocol, the pointer grab, the backend's own window move, and the runtime's
+// error box presented by the backend.
 #include <thread>
 
 #include "e2e/support/child_process.h"
 #include "e2e/x11/backend_fixture.h"
+#include "runtime/core/message_box.h"
 #include "runtime/x11/xlib.h"
 
 namespace kz::e2e {
@@ -172,16 +174,18 @@ TEST_F(BackendTest, MoveWithTheButtonAlreadyUpDoesNothing) {
     EXPECT_EQ(m_client->geometry(w)->x, 400);
 }
 
-// The error box: shown with its stop icon, dismissed by Enter, Esc or a click
-// on OK, its text on standard error as well.
+// The runtime's error box on the real desktop: shown centred with its stop
+// icon, owned by no window and so with a taskbar entry of its own, dismissed
+// by Enter, Esc or a click on OK, its text on standard error as well.
 class MessageBoxTest : public BackendTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(MessageBoxTest, ShowsAndEndsOnTheUsersAnswer) {
     NativeWindow main_window = show_window(0, 0, 100, 100);
     std::string how = GetParam();
     std::string display = m_client->name();
-    bool saw_box = false;
+    bool saw_box = false, transient = true, skips_taskbar = true;
     int red_pixels = 0;
+    std::optional<Box> placed;
     std::thread user([&] {
         XClient client(display);
         Window box = 0;
@@ -191,14 +195,18 @@ TEST_P(MessageBoxTest, ShowsAndEndsOnTheUsersAnswer) {
         pause_ms(50);  // its first frame
         Capture c = client.capture_window(box);
         red_pixels = c.count_near({0, 0, c.width, c.height}, {217, 25, 25}, 30);
+        Window owner = 0;
+        transient = XGetTransientForHint(client.display(), box, &owner) && owner != 0;
+        auto state = client.atom_names(box, "_NET_WM_STATE");
+        skips_taskbar = std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR") != state.end();
+        placed = client.geometry(box);
         if (how == "click") {
-            auto g = client.geometry(box);
-            client.click(g->x + g->w / 2, g->y + g->h - 16 - 14);
+            client.click(placed->x + placed->w / 2, placed->y + placed->h - 16 - 14);
         } else {
             client.key(how);
         }
     });
-    // An event for another window that comes meanwhile is kept for later.
+    // An event for another window that comes meanwhile is handed on.
     Display* d = m_client->display();
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -208,15 +216,25 @@ TEST_P(MessageBoxTest, ShowsAndEndsOnTheUsersAnswer) {
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
     XSendEvent(d, main_window, False, NoEventMask, &e);
     XSync(d, False);
+    std::vector<PlatformEvent> others;
     testing::internal::CaptureStderr();
-    m_backend->message_box("错误", "运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n");
+    {
+        core::MessageBox box(*m_backend, "错误", "运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n");
+        box.run([&](const PlatformEvent& other) { others.push_back(other); });
+        user.join();
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->x, (1920 - box.width()) / 2);
+        EXPECT_EQ(placed->y, (1080 - box.height()) / 2);
+    }
     std::string err = testing::internal::GetCapturedStderr();
-    user.join();
     EXPECT_TRUE(saw_box);
     EXPECT_GT(red_pixels, 200);
+    EXPECT_FALSE(transient);
+    EXPECT_FALSE(skips_taskbar);
     EXPECT_NE(err.find("载入窗口模板数据段出错!"), std::string::npos);
-    EXPECT_TRUE(
-        wait_event([&](const PlatformEvent& e) { return e.kind == Kind::CloseRequest && e.window == main_window; }));
+    EXPECT_TRUE(std::any_of(others.begin(), others.end(), [&](const PlatformEvent& o) {
+        return o.kind == Kind::CloseRequest && o.window == main_window;
+    }));
     EXPECT_EQ(m_client->find_window("kestrow-zorvik", std::string("错误")), 0u);
 }
 

@@ -13,6 +13,7 @@
 
 #include "runtime/core/core_commands.h"
 #include "runtime/core/fatal_error.h"
+#include "runtime/core/message_box.h"
 #include "runtime/core/property_access.h"
 #include "runtime/core/runtime.h"
 #include "runtime/core/signal_wake.h"
@@ -90,9 +91,15 @@ const RuntimeEntryTable kEntryTable = {
     entry_service,
 };
 
-void show_fatal_box(Platform& platform, const core::FatalError& error) {
+// The program's windows stay as they were while the box is up; what the
+// desktop uncovers of them is presented again.
+void show_fatal_box(core::Runtime& runtime, const core::FatalError& error) {
     std::string text = core::compose_fatal_text(error.code, error.message);
-    platform.message_box(text::gbk_to_utf8(core::fatal_text::kBoxTitle), text::gbk_to_utf8(text));
+    core::MessageBox box(runtime.platform(), text::gbk_to_utf8(core::fatal_text::kBoxTitle), text::gbk_to_utf8(text));
+    box.run([&runtime](const PlatformEvent& event) {
+        if (event.kind != PlatformEvent::Kind::Expose) return;
+        if (core::LiveWindow* w = runtime.window_for_native(event.window)) w->expose(event.area);
+    });
 }
 
 // Runs the program entry; the exit code, or the error that ended the run.
@@ -129,10 +136,10 @@ int run_application(const ProgramHeader& header, int32_t (*program_entry)(), Pla
         normal_end = true;
         runtime.release(true);
     } catch (const core::FatalError& error) {
-        show_fatal_box(platform, error);
+        show_fatal_box(runtime, error);
         code = -1;
     } catch (const std::bad_alloc&) {
-        show_fatal_box(platform, core::FatalError{0, core::fatal_text::kOutOfMemory});
+        show_fatal_box(runtime, core::FatalError{0, core::fatal_text::kOutOfMemory});
         code = -1;
     } catch (const core::DisplayGone&) {
         code = 1;

@@ -263,9 +263,10 @@ NativeWindow HeadlessPlatform::create_window(const TopLevelParams& params) {
     w.width = params.width;
     w.height = params.height;
     w.pixels.assign(static_cast<size_t>(std::max(w.width, 0)) * static_cast<size_t>(std::max(w.height, 0)), 0);
+    if (!params.message_utf8.empty()) m_boxes.push_back({params.caption_utf8, params.message_utf8});
     m_windows[w.id] = std::move(w);
     m_z.insert(m_z.begin(), m_next_id - 1);
-    ++m_created;
+    if (params.message_utf8.empty()) ++m_created;
     return m_next_id - 1;
 }
 
@@ -304,6 +305,7 @@ void HeadlessPlatform::show_window(NativeWindow w, bool activate) {
         raise_to_top(w);
         m_focus = w;
     }
+    if (m_answer_boxes && !win->params.message_utf8.empty() && m_focus == w) key(PlatformEvent::Key::Enter);
 }
 
 void HeadlessPlatform::hide_window(NativeWindow w) {
@@ -394,10 +396,6 @@ void HeadlessPlatform::set_cursor(NativeWindow w, CursorShape shape) {
 }
 
 // ---- desktop services ----
-
-void HeadlessPlatform::message_box(const std::string& title_utf8, const std::string& text_utf8) {
-    m_boxes.push_back({title_utf8, text_utf8});
-}
 
 bool HeadlessPlatform::shell_open(const std::string& address, ShowState show, NativeWindow owner) {
     std::unique_lock<std::mutex> lock(m_gate.mutex);

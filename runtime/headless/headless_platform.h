@@ -83,6 +83,9 @@ public:
     void set_html_command(std::optional<std::string> command) { m_html_command = std::move(command); }
     void set_start_result(bool ok) { m_start_ok = ok; }
     void add_titled_window(const std::string& title, NativeWindow id) { m_titled[title] = id; }
+    // Whether the simulated user answers a message box with Enter as soon as it
+    // shows (the default); tests that answer it themselves turn this off.
+    void set_answer_boxes(bool answer) { m_answer_boxes = answer; }
 
     // ---- input, at screen coordinates ----
     void advance(uint32_t ms) { m_time += ms; }
@@ -122,6 +125,7 @@ public:
     const std::vector<ProgramStart>& program_starts() const { return m_starts; }
     const std::vector<MoveStart>& move_starts() const { return m_moves; }
     int html_command_queries() const { return m_html_queries; }
+    // Windows created, message boxes not counted.
     int created_windows() const { return m_created; }
 
     // ---- Platform ----
@@ -145,7 +149,6 @@ public:
     void watch_wakeup(int fd) override { m_wake_fd = fd; }
     uint32_t double_click_time_ms() override { return m_double_click_time; }
     int double_click_distance() override { return m_double_click_distance; }
-    void message_box(const std::string& title_utf8, const std::string& text_utf8) override;
     bool shell_open(const std::string& address, ShowState show, NativeWindow owner) override;
     NativeWindow find_window_by_title(const std::string& title) override;
     std::optional<std::string> html_open_command() override;
@@ -206,6 +209,7 @@ private:
     std::vector<ProgramStart> m_starts;
     std::vector<MoveStart> m_moves;
     int m_html_queries = 0;
+    bool m_answer_boxes = true;
     int m_created = 0;
 };
 

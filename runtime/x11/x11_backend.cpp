@@ -7,7 +7,6 @@
 
 #include "runtime/x11/error_handlers.h"
 #include "runtime/x11/gio_shell.h"
-#include "runtime/x11/message_box.h"
 #include "runtime/x11/screen_queries.h"
 #include "runtime/x11/window_properties.h"
 #include "runtime/x11/xlib.h"
@@ -344,15 +343,6 @@ void X11Backend::set_capture(NativeWindow w) {
         m_capture = grabbed == GrabSuccess ? top->xid : kNone;
     }
     XFlush(m_display);
-}
-
-void X11Backend::message_box(const std::string& title_utf8, const std::string& text_utf8) {
-    std::vector<PlatformEvent> others;
-    {
-        MessageBox box(*this);
-        others = box.run(title_utf8, text_utf8);
-    }
-    m_queue.insert(m_queue.begin(), others.begin(), others.end());
 }
 
 bool X11Backend::shell_open(const std::string& address, ShowState, NativeWindow) { return gio_open_address(address); }

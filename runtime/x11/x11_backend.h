@@ -6,7 +6,7 @@
 // and, only when asked to wait, blocks in poll() on the connection, so an idle
 // program uses no CPU. Each X event is translated into zero or more
 // PlatformEvents kept in a small queue; the events of a move the backend runs
-// itself and the message box's own events never reach that queue.
+// itself never reach that queue. The backend draws no widget of its own.
 #pragma once
 
 #include <array>
@@ -56,7 +56,6 @@ public:
     void watch_wakeup(int fd) override { m_wake_fd = fd; }
     uint32_t double_click_time_ms() override { return 500; }
     int double_click_distance() override { return 4; }
-    void message_box(const std::string& title_utf8, const std::string& text_utf8) override;
     bool shell_open(const std::string& address, ShowState show, NativeWindow owner) override;
     NativeWindow find_window_by_title(const std::string& title) override;
     std::optional<std::string> html_open_command() override;
@@ -66,8 +65,7 @@ public:
     Window leader() const { return m_leader; }
     bool presents_with_shm(NativeWindow w) const;
 
-    // Translates one X event into the queue (the message box hands on the
-    // events that are not its own this way).
+    // Translates one X event into the queue.
     void translate(XEvent& event);
 
 private:
