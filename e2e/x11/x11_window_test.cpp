@@ -1,5 +1,5 @@
 // Top-level windows on a bare X server: their properties before mapping,
-// dialogs, presenting dirty rectangles (shared memory and plain), shapes,
+// dialogs, presenting dirty rectangles (shared memory and plain), resizing, shapes,
 // expose, the primary monitor, and how protocol errors and a lost display end.
 #include <unistd.h>
 
@@ -150,6 +150,29 @@ TEST_P(PresentTest, OnlyTheDirtyRectangleIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, PresentTest, ::testing::Values(true, false));
+
+// A resized window takes the new size, its fixed-size hints follow, and a
+// frame of the new size is presented whole.
+TEST_F(BackendTest, ResizeTakesTheNewSizeHintsAndFrame) {
+    NativeWindow w = show_window(100, 100, 120, 80, 0xffff0000);
+    m_backend->resize_window(w, 300, 200);
+    std::vector<uint32_t> frame(300 * 200, 0xff0000ff);
+    m_backend->present(w, {0, 0, 300, 200}, reinterpret_cast<const uint8_t*>(frame.data()), 300 * 4);
+    XSync(m_backend->display(), False);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(m_client->display(), w, &attributes));
+    EXPECT_EQ(attributes.width, 300);
+    EXPECT_EQ(attributes.height, 200);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(m_client->display(), w, &hints, &supplied));
+    EXPECT_EQ(hints.min_width, 300);
+    EXPECT_EQ(hints.max_width, 300);
+    EXPECT_EQ(hints.min_height, 200);
+    EXPECT_EQ(hints.max_height, 200);
+    Capture c = m_client->capture({100, 100, 300, 200});
+    EXPECT_EQ(c.count_near({0, 0, 300, 200}, {0, 0, 255}, 0), 300 * 200);
+}
 
 TEST_F(BackendTest, ExposeAfterBeingUncoveredAsksForTheArea) {
     NativeWindow w = show_window(200, 200, 200, 200);
