@@ -60,7 +60,7 @@ struct TopLevelParams {
     const std::vector<IconImage>* icons = nullptr;
     // A message box's text (the runtime paints the box itself), for a desktop
     // that reads it out or records it; empty for every other window.
-    std::string message_utf8;
+    std::string message_utf8{};
 };
 
 struct PlatformEvent {
