@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "e2e/program/program_fixture.h"
 
@@ -30,6 +32,9 @@ TEST_F(ProgramTest, OpensBorderlessAndCentredWithTheHeroBanners) {
     for (const Box& banner : {mw::kBanner1, mw::kBanner2, mw::kBanner3})
         EXPECT_GT(count_not_black(c, banner), banner.w * banner.h / 3);
     EXPECT_EQ(c.count_near({13, 56, 854, 3}, {0, 0, 0}, 12), 854 * 3);
+    // The desktop has a font for the Chinese texts: no word about fonts.
+    pause_ms(100);
+    EXPECT_EQ(read_file(m_log).find("fonts-arphic-uming"), std::string::npos) << read_file(m_log);
 }
 
 // The window's icons: each size of the icon group once, in its best colour
@@ -187,6 +192,31 @@ TEST_F(StuckBusTest, TheWindowRepaintsAndTheLinkOpensAfterTheBoundedWait) {
     // The program goes on: a label acts at once.
     ASSERT_TRUE(click(mw::kNext));
     EXPECT_TRUE(wait_for_change(before, mw::kBanner1));
+}
+
+// A desktop whose fonts have no Chinese characters: the program says so
+// once, naming the package to install, and goes on.
+class NoChineseFontTest : public ProgramTest {
+protected:
+    NoChineseFontTest() {
+        std::string root = m_recorder.root();
+        std::filesystem::create_directories(root + "/fonts");
+        std::ofstream(root + "/fonts.conf")
+            << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << root << "/fonts</dir><cachedir>" << root
+            << "/font-cache</cachedir></fontconfig>\n";
+        m_extra_environment["FONTCONFIG_FILE"] = root + "/fonts.conf";
+    }
+};
+
+TEST_F(NoChineseFontTest, SaysSoOnceAndGoesOn) {
+    const std::string line = "install the Debian package fonts-arphic-uming";
+    ASSERT_TRUE(wait_until([&] { return read_file(m_log).find(line) != std::string::npos; }, 5000)) << read_file(m_log);
+    pause_ms(200);
+    std::string log = read_file(m_log);
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+    EXPECT_TRUE(m_program.running());
+    ASSERT_TRUE(click(mw::kClose));
+    EXPECT_EQ(m_program.wait(5000), 0);
 }
 
 // The program on an X server of its own, which the test then stops.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runtime/core/fatal_error.h"
+#include "runtime/core/font_check.h"
 #include "runtime/core/shell_call.h"
 #include "runtime/core/signal_wake.h"
 #include "runtime/core/window_builder.h"
@@ -60,6 +61,7 @@ Runtime::~Runtime() { destroy_all_windows(); }
 
 void Runtime::init_runtime() {
     text::start_font_setup();  // fontconfig starts up while the first window is built
+    check_fonts_in_background();
     if (m_header.constants_size != 0) {
         m_constants_start = m_header.constants_start;
         m_constants_size = m_header.constants_size;
