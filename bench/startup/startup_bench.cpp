@@ -6,7 +6,10 @@
 //   - the program's CPU time over the 10 s after its first frame, idle;
 //   - its peak resident memory (VmHWM) after stepping through every page of
 //     the three galleries and showing the records page.
-// Usage: kz_bench_startup [runs]   (feh must be installed: apt-get install feh)
+// Usage: kz_bench_startup [runs [program...]]   (feh must be installed: apt-get install feh)
+// Further programs (other builds of this one) take their turns in every
+// round too, so that builds can be compared under the same load; idle CPU
+// and memory are measured for the first program.
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,34 +121,44 @@ void step_through_everything(XClient& x, Window w) {
     click_and_wait(x, w, 702, bar_y);  // records
 }
 
-int run(int runs) {
+struct Timings {
+    Contender who;
+    std::vector<Rgb> probes;
+    std::vector<double> ms;
+};
+
+int run(int runs, const std::vector<std::string>& programs) {
     XvfbServer server;
     if (!server.start(1920, 1080)) {
         std::fprintf(stderr, "cannot start Xvfb\n");
         return 1;
     }
     XClient x(server.display());
-    Contender program{"kestrow-zorvik", {KZ_PROGRAM}, "kestrow-zorvik"};
-    Contender feh{"feh", {"feh", "--borderless", "--geometry", "880x720+520+180", KZ_BACKGROUND}, "feh"};
-    std::vector<Rgb> program_probes, feh_probes;
-    std::vector<double> program_ms, feh_ms;
+    std::vector<Timings> all;
+    for (const std::string& path : programs) all.push_back({{path, {path}, "kestrow-zorvik"}, {}, {}});
+    all.push_back({{"feh", {"feh", "--borderless", "--geometry", "880x720+520+180", KZ_BACKGROUND}, "feh"}, {}, {}});
     for (int i = 0; i <= runs; ++i) {  // run 0 warms the caches and learns the final frames
-        for (Contender* who : {&program, &feh}) {
+        for (Timings& t : all) {
             ChildProcess p;
-            auto& probes = who == &program ? program_probes : feh_probes;
-            double ms = time_to_first_frame(x, *who, probes, p);
-            if (i > 0) (who == &program ? program_ms : feh_ms).push_back(ms);
+            double ms = time_to_first_frame(x, t.who, t.probes, p);
+            if (i > 0) t.ms.push_back(ms);
             p.stop();
-            wait_until([&] { return x.find_window(who->instance) == 0; }, 3000);
+            wait_until([&] { return x.find_window(t.who.instance) == 0; }, 3000);
         }
     }
-    std::printf("start-up to first frame, median of %d runs: kestrow-zorvik %.1f ms, feh %.1f ms\n", runs,
-                median(program_ms), median(feh_ms));
-    for (size_t i = 0; i < program_ms.size(); ++i)
-        std::printf("  run %zu: kestrow-zorvik %.1f ms, feh %.1f ms\n", i + 1, program_ms[i], feh_ms[i]);
+    std::printf("start-up to first frame, median of %d runs:\n", runs);
+    for (const Timings& t : all)
+        std::printf("  %s %.1f ms (%.2f x feh)\n", t.who.name.c_str(), median(t.ms),
+                    median(t.ms) / median(all.back().ms));
+    for (int i = 0; i < runs; ++i) {
+        std::printf("  run %d:", i + 1);
+        for (const Timings& t : all) std::printf(" %.1f", t.ms[static_cast<size_t>(i)]);
+        std::printf(" ms\n");
+    }
 
+    const Contender& program = all.front().who;
     ChildProcess p;
-    std::vector<Rgb> probes = program_probes;
+    std::vector<Rgb> probes = all.front().probes;
     time_to_first_frame(x, program, probes, p);
     long before = cpu_ticks(p.pid());
     pause_ms(10000);
@@ -162,4 +175,8 @@ int run(int runs) {
 }  // namespace
 }  // namespace kz::e2e
 
-int main(int argc, char** argv) { return kz::e2e::run(argc > 1 ? std::atoi(argv[1]) : 10); }
+int main(int argc, char** argv) {
+    std::vector<std::string> programs(argv + std::min(argc, 2), argv + argc);
+    if (programs.empty()) programs.push_back(KZ_PROGRAM);
+    return kz::e2e::run(argc > 1 ? std::atoi(argv[1]) : 15, programs);
+}

@@ -10,7 +10,11 @@
 namespace kz::core {
 
 LiveWindow::LiveWindow(Runtime& runtime, size_t template_index, tpl::WorkingTemplate& working, bool dialog)
-    : m_runtime(&runtime), m_working(&working), m_template_index(template_index), m_dialog(dialog) {
+    : m_runtime(&runtime),
+      m_working(&working),
+      m_template_index(template_index),
+      m_dialog(dialog),
+      m_pictures(runtime.workers()) {
     m_id = working.entry().window_id;
     m_units.resize(working.entry().units.size());
     const auto& own = working.unit(0);
@@ -33,6 +37,8 @@ LiveWindow::~LiveWindow() {
 }
 
 Platform& LiveWindow::platform() const { return m_runtime->platform(); }
+
+WorkerPool& LiveWindow::workers() const { return m_runtime->workers(); }
 
 UnitServices& LiveWindow::services() const { return *m_runtime; }
 

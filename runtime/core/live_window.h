@@ -98,6 +98,8 @@ public:
     cairo_surface_t* surface() const { return m_surface; }
     // The window's template pictures, each decoded once for this build.
     TemplatePictures& template_pictures() { return m_pictures; }
+    // The runtime's workers, for pictures written later.
+    WorkerPool& workers() const;
     // The icon images of a window whose template carries an icon of its own.
     std::vector<IconImage>& own_icons() { return m_own_icons; }
 

@@ -18,6 +18,8 @@ constexpr int32_t DisplayMode = 3;
 PictureBox::PictureBox(LiveWindow& window, int index, tpl::PictureBoxData data)
     : Unit(window, index), m_data(std::move(data)) {
     m_picture = window.template_pictures().take(m_data.picture);
+    m_bytes = std::make_shared<const std::vector<uint8_t>>(std::move(m_data.picture));
+    m_data.picture.clear();
 }
 
 Rect PictureBox::placement(uint32_t display_mode, int w, int h, int pw, int ph) {
@@ -36,8 +38,9 @@ Rect PictureBox::placement(uint32_t display_mode, int w, int h, int pw, int ph) 
 
 void PictureBox::paint(cairo_t* cr) {
     set_source_rgb(cr, rgb_from_colour_word(m_data.background_colour));
-    Rect at = m_picture ? placement(m_data.display_mode, rect().w, rect().h, m_picture->width(), m_picture->height())
-                        : Rect{};
+    const std::optional<Picture>& picture = m_picture.get();
+    Rect at =
+        picture ? placement(m_data.display_mode, rect().w, rect().h, picture->width(), picture->height()) : Rect{};
     if (at.empty()) {
         cairo_paint(cr);
         return;
@@ -48,7 +51,7 @@ void PictureBox::paint(cairo_t* cr) {
     cairo_rectangle(cr, at.x, at.y, at.w, at.h);
     cairo_fill(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    const Picture& pic = *m_picture;
+    const Picture& pic = *picture;
     cairo_save(cr);
     cairo_rectangle(cr, at.x, at.y, at.w, at.h);
     cairo_clip(cr);
@@ -65,9 +68,8 @@ void PictureBox::paint(cairo_t* cr) {
 }
 
 void PictureBox::set_picture(std::span<const uint8_t> bytes) {
-    m_data.picture.assign(bytes.begin(), bytes.end());
-    m_picture.reset();
-    if (!m_data.picture.empty()) m_picture = decode_picture(m_data.picture);
+    m_bytes = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    m_picture = decode_on_worker(window().workers(), m_bytes);
     invalidate();
 }
 

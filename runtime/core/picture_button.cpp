@@ -11,6 +11,7 @@ PictureButton::PictureButton(LiveWindow& window, int index, tpl::PictureButtonDa
     m_slots[1].bytes = &m_data.hot_picture;
     m_slots[2].bytes = &m_data.pressed_picture;
     m_slots[3].bytes = &m_data.disabled_picture;
+    for (Slot& slot : m_slots) slot.picture = window.template_pictures().take(*slot.bytes);
 }
 
 PictureButton::Face PictureButton::face() const {
@@ -22,14 +23,12 @@ PictureButton::Face PictureButton::face() const {
 }
 
 const Picture* PictureButton::picture_for(Face face) {
-    Slot& slot = m_slots[static_cast<int>(face)];
-    if (!slot.tried) {
-        slot.tried = true;
-        slot.picture = window().template_pictures().take(*slot.bytes);
-    }
-    if (slot.picture) return &*slot.picture;
+    const std::optional<Picture>& picture = m_slots[static_cast<int>(face)].picture.get();
+    if (picture) return &*picture;
     return face == Face::Normal ? nullptr : picture_for(Face::Normal);
 }
+
+void PictureButton::on_shown() { m_slots[static_cast<int>(Face::Normal)].picture.start(); }
 
 void PictureButton::paint(cairo_t* cr) {
     const Picture* pic = picture_for(face());

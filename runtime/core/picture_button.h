@@ -4,12 +4,15 @@
 //
 // A press takes the mouse until the release, so the button knows whether the
 // release happened inside. Before Clicked is raised the button returns to its
-// normal picture and repaints at once. Each picture is taken the first time
-// it is drawn, from the window's pool, which decodes each distinct face once.
+// normal picture and repaints at once. Each picture is taken from the
+// window's pool when the button is made; the pool decodes each distinct face
+// once. The normal face starts decoding on a worker when the button is first
+// shown, the others when they are first drawn.
 #pragma once
 
 #include <optional>
 
+#include "runtime/core/template_pictures.h"
 #include "runtime/core/unit.h"
 #include "runtime/picture/picture.h"
 #include "runtime/template_model.h"
@@ -28,6 +31,7 @@ public:
     void mouse_move(int x, int y) override;
     void paint(cairo_t* cr) override;
     void set_enabled(bool enabled) override;
+    void on_shown() override;
 
 protected:
     void on_press(int x, int y) override;
@@ -36,8 +40,7 @@ protected:
 private:
     struct Slot {
         const tpl::Bytes* bytes = nullptr;
-        std::optional<Picture> picture;
-        bool tried = false;
+        PendingPicture picture;
     };
     const Picture* picture_for(Face face);
 

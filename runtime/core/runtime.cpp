@@ -60,7 +60,7 @@ Runtime::Runtime(const ProgramHeader& header, Platform& platform, const ProgramR
 Runtime::~Runtime() { destroy_all_windows(); }
 
 void Runtime::init_runtime() {
-    text::start_font_setup();  // fontconfig starts up while the first window is built
+    text::start_font_setup(m_workers);  // fontconfig starts up while the first window is built
     check_fonts_in_background();
     if (m_header.constants_size != 0) {
         m_constants_start = m_header.constants_start;

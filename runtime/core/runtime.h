@@ -10,6 +10,10 @@
 // dialog pushes a nested loop that ends once its window is gone. Controls and
 // windows destroyed during an event are freed only when the outer loop is
 // between events.
+//
+// Pure work (decoding pictures, preparing the fonts) goes to the runtime's
+// small pool of long-lived workers; everything else runs on the thread that
+// runs the loop, and results are waited for there before they are used.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,7 @@
 #include "runtime/core/live_window.h"
 #include "runtime/core/posted_queue.h"
 #include "runtime/core/unit_services.h"
+#include "runtime/core/worker_pool.h"
 #include "runtime/platform.h"
 #include "runtime/program_header.h"
 #include "runtime/templates/templates.h"
@@ -44,6 +49,7 @@ public:
     // Where the loop takes the signals that end the run (none: null).
     void set_signal_wake(SignalWake* wake) { m_signals = wake; }
     InputRouter& input() { return m_input; }
+    WorkerPool& workers() { return m_workers; }
 
     // Services.
     void init_runtime();
@@ -106,6 +112,9 @@ private:
     void restore_template(size_t template_index);
     void destroy_all_windows();
 
+    // Declared first and so destroyed last: the windows and the pictures
+    // they wait for go before the threads are joined.
+    WorkerPool m_workers;
     ProgramHeader m_header;
     Platform* m_platform;
     ProgramResources m_resources;

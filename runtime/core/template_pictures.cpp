@@ -1,59 +1,72 @@
-// The per-window pool of decoded template pictures.
+// The per-window pool of decoded template pictures, and decoding on workers.
 #include "runtime/core/template_pictures.h"
 
 #include <algorithm>
 
 namespace kz::core {
 
-namespace {
-
-std::optional<Picture> share(const std::optional<Picture>& picture) {
-    if (!picture) return std::nullopt;
-    return Picture(cairo_surface_reference(picture->surface()));
+void PictureDecoding::start() {
+    if (m_done || m_job.valid()) return;
+    m_job = m_workers.submit([bytes = m_bytes] { return decode_picture(*bytes); });
 }
 
-}  // namespace
+const std::optional<Picture>& PictureDecoding::get() {
+    if (!m_done) {
+        m_picture = m_job.valid() ? std::move(m_job.get()) : decode_picture(*m_bytes);
+        m_job = {};
+        m_bytes.reset();  // the work's own hold, if any, goes with the work
+        m_done = true;
+    }
+    return m_picture;
+}
 
-TemplatePictures::~TemplatePictures() {
-    for (auto& entry : m_entries)
-        if (entry->pending.valid()) entry->pending.wait();
+const std::optional<Picture>& PendingPicture::get() {
+    if (m_decoding) {
+        const std::optional<Picture>& decoded = m_decoding->get();
+        if (decoded) m_picture = Picture(cairo_surface_reference(decoded->surface()));
+        m_decoding.reset();
+    }
+    return m_picture;
+}
+
+PendingPicture decode_on_worker(WorkerPool& workers, PictureBytes bytes) {
+    if (!bytes || bytes->empty()) return PendingPicture();
+    auto decoding = std::make_shared<PictureDecoding>(workers, std::move(bytes));
+    decoding->start();
+    return PendingPicture(std::move(decoding));
 }
 
 TemplatePictures::Entry* TemplatePictures::find(std::span<const uint8_t> bytes) {
     for (auto& entry : m_entries)
-        if (std::ranges::equal(entry->bytes, bytes)) return entry.get();
+        if (std::ranges::equal(*entry->bytes, bytes)) return entry.get();
     return nullptr;
 }
 
 TemplatePictures::Entry& TemplatePictures::add(std::span<const uint8_t> bytes) {
     auto entry = std::make_unique<Entry>();
-    entry->bytes.assign(bytes.begin(), bytes.end());
+    entry->bytes = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    entry->decoding = std::make_shared<PictureDecoding>(m_workers, entry->bytes);
     m_entries.push_back(std::move(entry));
     return *m_entries.back();
 }
 
-void TemplatePictures::decode_ahead(std::span<const uint8_t> bytes) {
+void TemplatePictures::announce(std::span<const uint8_t> bytes, Start start) {
     if (bytes.empty()) return;
-    if (Entry* known = find(bytes)) {
-        if (known->announced > 0) ++known->announced;  // a kept picture serves everyone as it is
-        return;
-    }
-    Entry& entry = add(bytes);
-    entry.announced = 1;
-    std::span<const uint8_t> own(entry.bytes);  // the entry keeps the bytes until its decoding is taken
-    entry.pending = std::async(std::launch::async, [own] { return decode_picture(own); });
-}
-
-std::optional<Picture> TemplatePictures::take(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return std::nullopt;
     Entry* entry = find(bytes);
     if (!entry) {
         entry = &add(bytes);
-        entry->picture = decode_picture(entry->bytes);
-        return share(entry->picture);
+        entry->announced = 1;
+    } else if (entry->announced > 0) {
+        ++entry->announced;  // a kept picture serves everyone as it is
     }
-    if (entry->pending.valid()) entry->picture = entry->pending.get();
-    std::optional<Picture> out = share(entry->picture);
+    if (start == Start::Now) entry->decoding->start();
+}
+
+PendingPicture TemplatePictures::take(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return PendingPicture();
+    Entry* entry = find(bytes);
+    if (!entry) entry = &add(bytes);
+    PendingPicture out(entry->decoding);
     if (entry->announced > 0 && --entry->announced == 0)
         std::erase_if(m_entries, [entry](const std::unique_ptr<Entry>& e) { return e.get() == entry; });
     return out;

@@ -1,56 +1,110 @@
-// The decoded template pictures of one built window.
+// The decoded template pictures of one built window, and pictures being
+// decoded on the runtime's workers.
 //
 // A window's template often holds the same picture many times over (every
 // picture button of a gallery shows one of two faces), and its picture boxes
 // each hold a banner that the window shows at once or on a later tab page.
 // This pool decodes each distinct byte sequence once for the window and hands
-// every unit that holds those bytes its own Picture over the one decoded
-// surface, which nobody draws into. The pictures that the builder announces
-// are decoded ahead, all at the same time on worker threads, while the
-// builder goes on; taking one waits for its decoding, and once every
-// announced taker has its picture the pool lets go of it, so a banner that a
-// box later replaces is freed with the box's hold. Pictures taken without
-// announcement (the buttons' faces, at their first paint) stay in the pool
-// for the next unit that holds the same bytes. The pool lives and dies with
-// its window: a later build decodes again, and pictures written through
-// properties never pass through it.
+// every unit that holds those bytes a PendingPicture over the one decoded
+// surface, which nobody draws into.
+//
+// The builder announces the pictures it knows of before it makes the units:
+// those that the first frame shows start decoding on the workers at once,
+// while the builder goes on; the others start when a unit that shows them is
+// first shown (start()), so the first frame does not wait behind work it
+// does not need. A unit that paints a picture nobody has started decodes it
+// right there. Once every announced taker has taken its picture the pool lets
+// go of it, so a banner that a box later replaces is freed with the box's
+// hold. Pictures taken without announcement (the buttons' faces) stay in the
+// pool for the next unit that holds the same bytes. The pool lives and dies
+// with its window: a later build decodes again, and pictures written through
+// properties never pass through it (decode_on_worker).
+//
+// All of this is used on the thread that runs the message loop; only the
+// decoding itself runs on a worker, on bytes of its own.
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "runtime/core/worker_pool.h"
 #include "runtime/picture/picture.h"
 
 namespace kz::core {
 
+using PictureBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// One decoding of one byte sequence, shared by the handles that show it.
+class PictureDecoding {
+public:
+    PictureDecoding(WorkerPool& workers, PictureBytes bytes) : m_workers(workers), m_bytes(std::move(bytes)) {}
+    // Starts decoding on a worker, unless that has begun.
+    void start();
+    // The decoded picture; waits for the worker, or decodes here when
+    // nobody has started it.
+    const std::optional<Picture>& get();
+    bool ready() const { return m_done || m_job.ready(); }
+
+private:
+    WorkerPool& m_workers;
+    PictureBytes m_bytes;
+    Job<std::optional<Picture>> m_job;
+    std::optional<Picture> m_picture;
+    bool m_done = false;
+};
+
+// A picture that is decoded already, or one whose decoding is pending.
+// Handles over one decoding share its decoded surface.
+class PendingPicture {
+public:
+    PendingPicture() = default;  // no picture
+    explicit PendingPicture(std::shared_ptr<PictureDecoding> decoding) : m_decoding(std::move(decoding)) {}
+
+    // Starts the decoding on a worker, unless it has begun or is done.
+    void start() {
+        if (m_decoding) m_decoding->start();
+    }
+    // The picture (nullopt when the bytes were none or do not decode); waits
+    // for its decoding the first time, or decodes it here.
+    const std::optional<Picture>& get();
+    // Whether get() would have to wait or decode.
+    bool pending() const { return m_decoding && !m_decoding->ready(); }
+
+private:
+    std::shared_ptr<PictureDecoding> m_decoding;
+    std::optional<Picture> m_picture;
+};
+
+// Starts decoding `bytes` on a worker; the work holds the bytes until it is done.
+PendingPicture decode_on_worker(WorkerPool& workers, PictureBytes bytes);
+
 class TemplatePictures {
 public:
-    TemplatePictures() = default;
-    ~TemplatePictures();
+    explicit TemplatePictures(WorkerPool& workers) : m_workers(workers) {}
     TemplatePictures(const TemplatePictures&) = delete;
     TemplatePictures& operator=(const TemplatePictures&) = delete;
 
-    // Announces one taker of `bytes`; starts decoding them unless that is
-    // under way already.
-    void decode_ahead(std::span<const uint8_t> bytes);
-    // The picture `bytes` decode to (nullopt when they are no picture); the
-    // first request for bytes not announced decodes them here.
-    std::optional<Picture> take(std::span<const uint8_t> bytes);
+    enum class Start { Now, WhenShown };
+    // Announces one taker of `bytes`; with Start::Now their decoding starts
+    // at once unless it is under way.
+    void announce(std::span<const uint8_t> bytes, Start start);
+    // The picture `bytes` decode to; bytes not announced stay in the pool,
+    // their decoding not started.
+    PendingPicture take(std::span<const uint8_t> bytes);
 
 private:
     struct Entry {
-        std::vector<uint8_t> bytes;
-        std::future<std::optional<Picture>> pending;
-        std::optional<Picture> picture;
+        PictureBytes bytes;
+        std::shared_ptr<PictureDecoding> decoding;
         int announced = 0;  // takers announced and not served yet
     };
     Entry* find(std::span<const uint8_t> bytes);
     Entry& add(std::span<const uint8_t> bytes);
 
+    WorkerPool& m_workers;
     std::vector<std::unique_ptr<Entry>> m_entries;
 };
 

@@ -41,7 +41,10 @@ void Unit::set_shown(bool shown) {
     if (shown == m_shown) return;
     if (m_shown) invalidate();
     m_shown = shown;
-    if (m_shown) invalidate();
+    if (m_shown) {
+        invalidate();
+        on_shown();
+    }
 }
 
 bool Unit::visible_on_screen() const {

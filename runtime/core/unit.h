@@ -69,6 +69,8 @@ public:
     virtual bool page_is_current(int) const { return true; }
     // A child of this container is being destroyed.
     virtual void child_removed(Unit&) {}
+    // The unit has just been shown (set_shown(true) on a hidden unit).
+    virtual void on_shown() {}
 
     virtual void paint(cairo_t*) {}
     // paint() covers every pixel of the unit's rectangle.

@@ -1,6 +1,8 @@
 // Building a window and its units from the working template.
 #include "runtime/core/window_builder.h"
 
+#include <algorithm>
+
 #include "runtime/core/hyperlink_box.h"
 #include "runtime/core/picture_box.h"
 #include "runtime/core/picture_button.h"
@@ -12,6 +14,21 @@
 #include "runtime/text/text.h"
 
 namespace kz::core {
+
+namespace {
+
+// The units that the template lists on a tab control's pages after its first.
+std::vector<uint32_t> on_later_tab_pages(const tpl::WindowEntry& entry) {
+    std::vector<uint32_t> ids;
+    for (const tpl::UnitItem& item : entry.units) {
+        if (item.control_type != unit_type::TabControl) continue;
+        auto first_break = std::ranges::find(item.children, 0u);
+        ids.insert(ids.end(), first_break, item.children.end());
+    }
+    return ids;
+}
+
+}  // namespace
 
 WindowBuilder::WindowBuilder(Runtime& runtime, size_t template_index, bool dialog)
     : m_runtime(runtime), m_template(template_index), m_dialog(dialog) {}
@@ -27,7 +44,7 @@ LiveWindow* WindowBuilder::build() {
     m_window = m_owned.get();
     if (cairo_surface_status(m_window->surface()) != CAIRO_STATUS_SUCCESS) return nullptr;
     m_start_hidden.assign(m_window->working().entry().units.size(), false);
-    decode_box_pictures_ahead();
+    decode_pictures_ahead();
     if (!create_window()) return nullptr;
     m_runtime.add_window(std::move(m_owned));
     if (!create_controls()) {
@@ -93,14 +110,26 @@ bool WindowBuilder::check_containers(const tpl::WindowEntry& entry) {
     return true;
 }
 
-// The picture boxes' banners decode on workers while the native window and
-// the other units are made; each box takes its picture when it is built.
-void WindowBuilder::decode_box_pictures_ahead() {
-    const auto& units = m_window->working().entry().units;
-    for (size_t i = 1; i < units.size(); ++i) {
-        if (units[i].control_type != unit_type::PictureBox) continue;
-        if (auto d = tpl::read_picture_box_data(units[i].type_data))
-            m_window->template_pictures().decode_ahead(d->picture);
+// The window's background picture and the banners of the picture boxes that
+// the window shows at once decode on workers while the native window and the
+// units are made; each unit takes its picture when it is made and waits for
+// it at its first paint. The banners of boxes on later tab pages start
+// decoding only when their page is first shown.
+void WindowBuilder::decode_pictures_ahead() {
+    const tpl::WindowEntry& entry = m_window->working().entry();
+    TemplatePictures& pictures = m_window->template_pictures();
+    using Start = TemplatePictures::Start;
+    if (entry.units.empty()) return;
+    if (entry.units[0].control_type == unit_type::Window) {
+        if (auto d = tpl::read_window_data(entry.units[0].type_data))
+            pictures.announce(d->background_picture, Start::Now);
+    }
+    const std::vector<uint32_t> later_pages = on_later_tab_pages(entry);
+    for (size_t i = 1; i < entry.units.size() && i < entry.unit_ids.size(); ++i) {
+        if (entry.units[i].control_type != unit_type::PictureBox) continue;
+        bool later = std::ranges::find(later_pages, entry.unit_ids[i]) != later_pages.end();
+        if (auto d = tpl::read_picture_box_data(entry.units[i].type_data))
+            pictures.announce(d->picture, later ? Start::WhenShown : Start::Now);
     }
 }
 

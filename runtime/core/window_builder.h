@@ -35,7 +35,7 @@ public:
 private:
     bool check_template();
     bool check_containers(const tpl::WindowEntry& entry);
-    void decode_box_pictures_ahead();
+    void decode_pictures_ahead();
     bool create_window();
     bool create_controls();
     std::unique_ptr<Unit> make_control(int index);

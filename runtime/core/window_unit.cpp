@@ -17,15 +17,15 @@ constexpr int32_t EscCloses = 14;
 constexpr int32_t MoveFreely = 19;
 }  // namespace own
 
-WindowUnit::WindowUnit(LiveWindow& window, tpl::WindowData data) : Unit(window, 0), m_data(std::move(data)) {}
+WindowUnit::WindowUnit(LiveWindow& window, tpl::WindowData data)
+    : Unit(window, 0),
+      m_data(std::move(data)),
+      m_background(window.template_pictures().take(m_data.background_picture)) {}
 
 void WindowUnit::paint(cairo_t* cr) {
-    if (!m_background_tried) {
-        m_background_tried = true;
-        m_background = decode_picture(m_data.background_picture);
-    }
+    const std::optional<Picture>& background = m_background.get();
     set_source_rgb(cr, rgb_from_colour_word(m_data.background_colour));
-    if (!m_background) {
+    if (!background) {
         cairo_paint(cr);
         return;
     }
@@ -34,12 +34,11 @@ void WindowUnit::paint(cairo_t* cr) {
     if (m_data.picture_mode != 1) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_rectangle(cr, 0, 0, rect().w, rect().h);
-        cairo_rectangle(cr, 0, 0, std::min(m_background->width(), rect().w),
-                        std::min(m_background->height(), rect().h));
+        cairo_rectangle(cr, 0, 0, std::min(background->width(), rect().w), std::min(background->height(), rect().h));
         cairo_fill(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     }
-    paint_picture(cr, *m_background);
+    paint_picture(cr, *background);
 }
 
 void WindowUnit::paint_picture(cairo_t* cr, const Picture& picture) const {

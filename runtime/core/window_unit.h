@@ -1,14 +1,16 @@
 // The window's own unit: the window's settings, its background and the
 // Position property.
 //
-// The background picture is decoded once, at the window's first paint, and
-// every later paint reuses the decoded copy: drawn at its natural size from
+// The background picture is decoded once, on a worker from the moment the
+// window is built; the first paint waits for it and every later paint reuses
+// the decoded copy: drawn at its natural size from
 // the top-left corner (PictureMode 0) or tiled from there (PictureMode 1),
 // over the background colour, which shows wherever no picture is drawn.
 #pragma once
 
 #include <optional>
 
+#include "runtime/core/template_pictures.h"
 #include "runtime/core/unit.h"
 #include "runtime/picture/picture.h"
 #include "runtime/template_model.h"
@@ -33,8 +35,7 @@ private:
     void paint_picture(cairo_t* cr, const Picture& picture) const;
 
     tpl::WindowData m_data;
-    std::optional<Picture> m_background;
-    bool m_background_tried = false;
+    PendingPicture m_background;
 };
 
 }  // namespace kz::core

@@ -3,10 +3,11 @@
 // One Pango context, made once with a Cairo font map of its own, serves every
 // call; before each drawing it is brought up to date with the target's
 // transformation and font options, so the font map and its caches stay warm
-// for the whole run. start_font_setup makes that context on a thread and
+// for the whole run. start_font_setup makes that context on a worker and
 // lays out one line in the default GUI font there, so fontconfig, the font
 // file, its shaping data and the first glyphs are ready by the first caption;
-// the first caption then takes the context over (one thread at a time).
+// the first caption then takes the context over (one thread at a time: the
+// job's result is handed over once the worker is done with it).
 // Texts go in as plain text: no markup, no mnemonic prefixes. Only the
 // glyphs are drawn, in the given colour, and nothing is clipped beyond what
 // the caller's own clip does.
@@ -16,7 +17,6 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <future>
 #include <limits>
 #include <string>
 
@@ -34,8 +34,8 @@ PangoContext* make_context() {
 }
 
 // The context being made by start_font_setup, if it was called.
-std::future<PangoContext*>& context_in_making() {
-    static std::future<PangoContext*> making;
+core::Job<PangoContext*>& context_in_making() {
+    static core::Job<PangoContext*> making;
     return making;
 }
 
@@ -130,11 +130,11 @@ int place(int origin, int span, int size, int how) {
 
 }  // namespace
 
-void start_font_setup() {
+void start_font_setup(core::WorkerPool& workers) {
     static bool started = false;
     if (started) return;
     started = true;
-    context_in_making() = std::async(std::launch::async, [] {
+    context_in_making() = workers.submit([] {
         PangoContext* context = make_context();
         warm_up(context);
         return context;
