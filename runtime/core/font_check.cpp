@@ -1,12 +1,11 @@
-// The font check: one fontconfig listing by character set, off the
-// user-interface thread, and at most one line on standard error.
+// The font check: one fontconfig listing by character set, on a worker, and
+// at most one line on standard error.
 #include "runtime/core/font_check.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <mutex>
-#include <thread>
 
 namespace kz::core {
 namespace {
@@ -33,16 +32,14 @@ bool some_font_covers_the_sample() {
 
 }  // namespace
 
-void check_fonts_in_background() {
+void check_fonts() {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::thread([] {
-            if (some_font_covers_the_sample()) return;
-            std::fputs(
-                "kestrow-zorvik: no installed font has the Chinese characters of the texts, so they show as "
-                "boxes; install the Debian package fonts-arphic-uming\n",
-                stderr);
-        }).detach();
+        if (some_font_covers_the_sample()) return;
+        std::fputs(
+            "kestrow-zorvik: no installed font has the Chinese characters of the texts, so they show as "
+            "boxes; install the Debian package fonts-arphic-uming\n",
+            stderr);
     });
 }
 

@@ -61,7 +61,6 @@ Runtime::~Runtime() { destroy_all_windows(); }
 
 void Runtime::init_runtime() {
     text::start_font_setup(m_workers);  // fontconfig starts up while the first window is built
-    check_fonts_in_background();
     if (m_header.constants_size != 0) {
         m_constants_start = m_header.constants_start;
         m_constants_size = m_header.constants_size;
@@ -398,6 +397,11 @@ bool Runtime::serve_posted(const PostedMessage& m) {
 void Runtime::paint_windows() {
     for (const auto& w : m_windows)
         if (w->alive()) w->paint_dirty();
+    if (!m_font_check.valid() && !m_windows.empty())
+        m_font_check = m_workers.submit([] {
+            check_fonts();
+            return true;
+        });
 }
 
 void Runtime::collect_dead() { m_dead_windows.clear(); }

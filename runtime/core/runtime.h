@@ -135,6 +135,7 @@ private:
     // Events taken while waiting for the shell, to be handled in order after.
     std::deque<PlatformEvent> m_deferred;
     std::optional<std::vector<IconImage>> m_icons;
+    Job<bool> m_font_check;  // handed to a worker once the first frame is out
     bool m_loop_entered = false;
     bool m_released = false;
     bool m_libraries_initialised = false;
