@@ -3,8 +3,8 @@
 // One Pango context, made once with a Cairo font map of its own, serves every
 // call; before each drawing it is brought up to date with the target's
 // transformation and font options, so the font map and its caches stay warm
-// for the whole run. start_font_setup makes that context on a worker and
-// lays out one line in the default GUI font there, so fontconfig, the font
+// for the whole run. start_font_setup makes that context and lays out one
+// line in the default GUI font with it on a worker, so fontconfig, the font
 // file, its shaping data and the first glyphs are ready by the first caption;
 // the first caption then takes the context over (one thread at a time: the
 // job's result is handed over once the worker is done with it).
@@ -134,8 +134,12 @@ void start_font_setup(core::WorkerPool& workers) {
     static bool started = false;
     if (started) return;
     started = true;
-    context_in_making() = workers.submit([] {
-        PangoContext* context = make_context();
+    // Making the font map starts fontconfig's initialisation on a thread of
+    // Pango's own at once; the first layout, which waits for it and loads
+    // the font, goes to a worker. The context is not touched here until the
+    // worker hands it back.
+    PangoContext* context = make_context();
+    context_in_making() = workers.submit([context] {
         warm_up(context);
         return context;
     });
