@@ -24,6 +24,7 @@
 
 #include "runtime/picture/lzw_decoder.h"
 #include "runtime/picture/picture_limits.h"
+#include "runtime/picture/picture_surface.h"
 #include "runtime/picture/region_builder.h"
 
 namespace kz::picture {
@@ -179,7 +180,7 @@ std::optional<GifImage> read_gif(std::span<const uint8_t> bytes, bool direct) {
 cairo_surface_t* decode_gif(std::span<const uint8_t> bytes) {
     std::optional<GifImage> gif = read_gif(bytes, false);
     if (!gif) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, gif->screen_w, gif->screen_h);
+    cairo_surface_t* surface = create_picture_surface(gif->screen_w, gif->screen_h);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;

@@ -26,6 +26,7 @@
 #include <bit>
 
 #include "runtime/picture/picture_limits.h"
+#include "runtime/picture/picture_surface.h"
 
 namespace kz::picture {
 namespace {
@@ -102,8 +103,7 @@ cairo_surface_t* decode_jpeg(std::span<const uint8_t> bytes) {
     jpeg_read_header(&cinfo, TRUE);
     if (!fits_limits(cinfo.image_width, cinfo.image_height)) jump_back(reinterpret_cast<j_common_ptr>(&cinfo));
     cinfo.out_color_space = surface_colour_space;
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(cinfo.image_width),
-                                         static_cast<int>(cinfo.image_height));
+    surface = create_picture_surface(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) jump_back(reinterpret_cast<j_common_ptr>(&cinfo));
     jpeg_start_decompress(&cinfo);
     read_rows(cinfo, surface);
