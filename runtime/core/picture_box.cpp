@@ -15,6 +15,37 @@ constexpr int32_t Picture = 2;
 constexpr int32_t DisplayMode = 3;
 }  // namespace own
 
+namespace {
+
+// Draws `pic` scaled to w x h from the origin, edges repeated, with a
+// bilinear filter.
+void draw_scaled(cairo_t* cr, const Picture& pic, int w, int h) {
+    cairo_scale(cr, static_cast<double>(w) / pic.width(), static_cast<double>(h) / pic.height());
+    cairo_set_source_surface(cr, pic.surface(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+}
+
+// The picture as a box of w x h in `display_mode` draws it, when that scales
+// it; pure work for the worker that decoded it.
+std::optional<Picture> fit_to_box(const Picture& pic, uint32_t display_mode, int w, int h) {
+    Rect at = PictureBox::placement(display_mode, w, h, pic.width(), pic.height());
+    if (at.empty() || (at.w == pic.width() && at.h == pic.height())) return std::nullopt;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, at.w, at.h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return std::nullopt;
+    }
+    cairo_t* cr = cairo_create(surface);
+    draw_scaled(cr, pic, at.w, at.h);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return Picture(surface);
+}
+
+}  // namespace
+
 PictureBox::PictureBox(LiveWindow& window, int index, tpl::PictureBoxData data)
     : Unit(window, index), m_data(std::move(data)) {
     m_picture = window.template_pictures().take(m_data.picture);
@@ -56,20 +87,27 @@ void PictureBox::paint(cairo_t* cr) {
     cairo_rectangle(cr, at.x, at.y, at.w, at.h);
     cairo_clip(cr);
     cairo_translate(cr, at.x, at.y);
-    bool scaled = at.w != pic.width() || at.h != pic.height();
-    if (scaled) cairo_scale(cr, static_cast<double>(at.w) / pic.width(), static_cast<double>(at.h) / pic.height());
-    cairo_set_source_surface(cr, pic.surface(), 0, 0);
-    if (scaled) {
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    // A picture scaled on its worker already draws as it is: it was scaled
+    // to the same size, and so by the same factors, as here.
+    const std::optional<Picture>& fitted = m_picture.fitted();
+    if (at.w == pic.width() && at.h == pic.height()) {
+        cairo_set_source_surface(cr, pic.surface(), 0, 0);
+        cairo_paint(cr);
+    } else if (fitted && at.w == fitted->width() && at.h == fitted->height()) {
+        cairo_set_source_surface(cr, fitted->surface(), 0, 0);
+        cairo_paint(cr);
+    } else {
+        draw_scaled(cr, pic, at.w, at.h);
     }
-    cairo_paint(cr);
     cairo_restore(cr);
 }
 
 void PictureBox::set_picture(std::span<const uint8_t> bytes) {
     m_bytes = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
-    m_picture = decode_on_worker(window().workers(), m_bytes);
+    const uint32_t mode = m_data.display_mode;
+    const int w = rect().w, h = rect().h;
+    m_picture = decode_on_worker(window().workers(), m_bytes,
+                                 [mode, w, h](const Picture& pic) { return fit_to_box(pic, mode, w, h); });
     invalidate();
 }
 

@@ -11,6 +11,8 @@
 // copies the bytes, drops the old picture, starts decoding the new one at
 // once on one of the runtime's workers and invalidates the box; the next
 // paint waits for that decoding, and later paints reuse the decoded copy.
+// A picture that the box scales is also scaled there, on the worker, to the
+// size the box then draws it at.
 // The pictures that one handler writes, such as a gallery page's three
 // banners, so decode side by side, and the repaint after the handler waits
 // only for the slowest of them.

@@ -5,33 +5,50 @@
 
 namespace kz::core {
 
+namespace {
+
+std::optional<Picture> share(const std::optional<Picture>& picture) {
+    if (!picture) return std::nullopt;
+    return Picture(cairo_surface_reference(picture->surface()));
+}
+
+}  // namespace
+
+PictureDecoding::Result PictureDecoding::decode(const std::vector<uint8_t>& bytes, const PictureFitting& fitting) {
+    Result result;
+    result.picture = decode_picture(bytes);
+    if (result.picture && fitting) result.fitted = fitting(*result.picture);
+    return result;
+}
+
 void PictureDecoding::start() {
     if (m_done || m_job.valid()) return;
-    m_job = m_workers.submit([bytes = m_bytes] { return decode_picture(*bytes); });
+    m_job = m_workers.submit([bytes = m_bytes, fitting = m_fitting] { return decode(*bytes, fitting); });
 }
 
 const std::optional<Picture>& PictureDecoding::get() {
     if (!m_done) {
-        m_picture = m_job.valid() ? std::move(m_job.get()) : decode_picture(*m_bytes);
+        m_result = m_job.valid() ? std::move(m_job.get()) : decode(*m_bytes, m_fitting);
         m_job = {};
         m_bytes.reset();  // the work's own hold, if any, goes with the work
+        m_fitting = nullptr;
         m_done = true;
     }
-    return m_picture;
+    return m_result.picture;
 }
 
 const std::optional<Picture>& PendingPicture::get() {
     if (m_decoding) {
-        const std::optional<Picture>& decoded = m_decoding->get();
-        if (decoded) m_picture = Picture(cairo_surface_reference(decoded->surface()));
+        m_picture = share(m_decoding->get());
+        m_fitted = share(m_decoding->fitted());
         m_decoding.reset();
     }
     return m_picture;
 }
 
-PendingPicture decode_on_worker(WorkerPool& workers, PictureBytes bytes) {
+PendingPicture decode_on_worker(WorkerPool& workers, PictureBytes bytes, PictureFitting fitting) {
     if (!bytes || bytes->empty()) return PendingPicture();
-    auto decoding = std::make_shared<PictureDecoding>(workers, std::move(bytes));
+    auto decoding = std::make_shared<PictureDecoding>(workers, std::move(bytes), std::move(fitting));
     decoding->start();
     return PendingPicture(std::move(decoding));
 }

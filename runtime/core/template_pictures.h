@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,22 +38,36 @@ namespace kz::core {
 
 using PictureBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
+// Work that a worker does on a freshly decoded picture for the one unit that
+// shows it, such as scaling it to the size it is drawn at; nullopt: nothing
+// to prepare.
+using PictureFitting = std::function<std::optional<Picture>(const Picture&)>;
+
 // One decoding of one byte sequence, shared by the handles that show it.
 class PictureDecoding {
 public:
-    PictureDecoding(WorkerPool& workers, PictureBytes bytes) : m_workers(workers), m_bytes(std::move(bytes)) {}
+    PictureDecoding(WorkerPool& workers, PictureBytes bytes, PictureFitting fitting = {})
+        : m_workers(workers), m_bytes(std::move(bytes)), m_fitting(std::move(fitting)) {}
     // Starts decoding on a worker, unless that has begun.
     void start();
     // The decoded picture; waits for the worker, or decodes here when
     // nobody has started it.
     const std::optional<Picture>& get();
+    // What the fitting made of it, after get().
+    const std::optional<Picture>& fitted() const { return m_result.fitted; }
     bool ready() const { return m_done || m_job.ready(); }
 
 private:
+    struct Result {
+        std::optional<Picture> picture, fitted;
+    };
+    static Result decode(const std::vector<uint8_t>& bytes, const PictureFitting& fitting);
+
     WorkerPool& m_workers;
     PictureBytes m_bytes;
-    Job<std::optional<Picture>> m_job;
-    std::optional<Picture> m_picture;
+    PictureFitting m_fitting;
+    Job<Result> m_job;
+    Result m_result;
     bool m_done = false;
 };
 
@@ -70,16 +85,19 @@ public:
     // The picture (nullopt when the bytes were none or do not decode); waits
     // for its decoding the first time, or decodes it here.
     const std::optional<Picture>& get();
+    // What the decoding's fitting made of the picture, after get().
+    const std::optional<Picture>& fitted() const { return m_fitted; }
     // Whether get() would have to wait or decode.
     bool pending() const { return m_decoding && !m_decoding->ready(); }
 
 private:
     std::shared_ptr<PictureDecoding> m_decoding;
-    std::optional<Picture> m_picture;
+    std::optional<Picture> m_picture, m_fitted;
 };
 
-// Starts decoding `bytes` on a worker; the work holds the bytes until it is done.
-PendingPicture decode_on_worker(WorkerPool& workers, PictureBytes bytes);
+// Starts decoding `bytes` on a worker, followed there by `fitting`; the work
+// holds the bytes until it is done.
+PendingPicture decode_on_worker(WorkerPool& workers, PictureBytes bytes, PictureFitting fitting = {});
 
 class TemplatePictures {
 public:
