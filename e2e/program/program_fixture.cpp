@@ -32,7 +32,6 @@ XvfbServer& SharedServers::managed(WindowManager wm) {
 }
 
 void ProgramTest::SetUp() {
-    if (std::string(KZ_PROGRAM).empty()) GTEST_SKIP() << "the kestrow-zorvik executable is not part of this build";
     m_client = std::make_unique<XClient>(server().display());
     ASSERT_TRUE(m_client->ok());
     m_log = m_recorder.root() + "/program.log";
