@@ -115,4 +115,12 @@ std::vector<PlatformEvent> BackendTest::drain(int ms) {
     return events;
 }
 
+bool BackendTest::press_and_begin_move(NativeWindow w, int root_x, int root_y) {
+    if (!m_client->move_pointer(root_x, root_y) || !m_client->button_down()) return false;
+    auto press = wait_event([](const PlatformEvent& e) { return e.kind == PlatformEvent::Kind::ButtonPress; });
+    if (!press) return false;
+    m_backend->begin_move(w, press->root_x, press->root_y);
+    return true;
+}
+
 }  // namespace kz::e2e

@@ -47,6 +47,10 @@ protected:
     // Every event that arrives within `ms` milliseconds.
     std::vector<PlatformEvent> drain(int ms);
     void repaint(const PlatformEvent& e);
+    // Presses the left button at (root_x, root_y) and, once the press has
+    // arrived, asks the backend to move `w` from where it was made; false
+    // when any step fails.
+    bool press_and_begin_move(NativeWindow w, int root_x, int root_y);
 
     std::unique_ptr<XClient> m_client;
     std::unique_ptr<x11::X11Backend> m_backend;

@@ -23,11 +23,7 @@ TEST_P(ManagedBackendTest, WindowManagerKeepsThePositionAndAddsNoFrame) {
 
 TEST_P(ManagedBackendTest, MoveIsHandedToTheWindowManager) {
     NativeWindow w = show_window(300, 200, 400, 300);
-    ASSERT_TRUE(m_client->move_pointer(300 + 50, 200 + 20));
-    ASSERT_TRUE(m_client->button_down());
-    auto press = wait_event([](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; });
-    ASSERT_TRUE(press);
-    m_backend->begin_move(w, press->root_x, press->root_y);
+    ASSERT_TRUE(press_and_begin_move(w, 300 + 50, 200 + 20));
     // The first motion with the button held hands the move over; the window
     // manager has taken over once the window follows the pointer.
     int step = 0;
@@ -73,11 +69,7 @@ TEST_P(ManagedBackendTest, IconifyAndRestoreAreReportedAndKeepTheShape) {
 // handed to the window manager, and the window stays where it is.
 TEST_P(ManagedBackendTest, MoveAskedForOnAClickMovesNothing) {
     NativeWindow w = show_window(300, 200, 400, 300);
-    ASSERT_TRUE(m_client->move_pointer(300 + 50, 200 + 20));
-    ASSERT_TRUE(m_client->button_down());
-    auto press = wait_event([](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; });
-    ASSERT_TRUE(press);
-    m_backend->begin_move(w, press->root_x, press->root_y);
+    ASSERT_TRUE(press_and_begin_move(w, 300 + 50, 200 + 20));
     ASSERT_TRUE(m_client->button_up());
     EXPECT_TRUE(wait_event([](const PlatformEvent& e) { return e.kind == Kind::ButtonRelease; }));
     ASSERT_TRUE(m_client->move_pointer(300 + 200, 200 + 150));

@@ -141,11 +141,7 @@ TEST_F(BackendTest, CaptureSendsClicksOutsideTheWindowToIt) {
 // core hears of nothing but the place where it ends.
 TEST_F(BackendTest, OwnMoveFollowsThePointerUntilTheRelease) {
     NativeWindow w = show_window(400, 300, 200, 100);
-    ASSERT_TRUE(m_client->move_pointer(400 + 20, 300 + 10));
-    ASSERT_TRUE(m_client->button_down());
-    auto press = wait_event([](const PlatformEvent& e) { return e.kind == Kind::ButtonPress; });
-    ASSERT_TRUE(press);
-    m_backend->begin_move(w, press->root_x, press->root_y);
+    ASSERT_TRUE(press_and_begin_move(w, 400 + 20, 300 + 10));
     ASSERT_TRUE(m_client->move_pointer(400 + 70, 300 + 40));
     ASSERT_TRUE(m_client->move_pointer(400 + 120, 300 + 60));
     ASSERT_TRUE(m_client->button_up());
