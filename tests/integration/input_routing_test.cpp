@@ -174,12 +174,7 @@ TEST_F(Routing, APropertyOfAUnitTheWindowDoesNotHoldIsFatal) {
 // While the notice window is open, the desktop asking the disabled main
 // window to close changes nothing; once the notice window is gone it does.
 TEST_F(Routing, CloseRequestForTheDisabledMainWindowChangesNothing) {
-    auto close_request = [this] {
-        PlatformEvent e;
-        e.kind = PlatformEvent::Kind::CloseRequest;
-        e.window = main_window();
-        desktop.send(e);
-    };
+    auto close_request = [this] { desktop.send(PlatformEvent::Kind::CloseRequest, main_window()); };
     step([&] { click(gallery_button(1)); });
     step([&] {
         ASSERT_EQ(other_windows().size(), 1u);

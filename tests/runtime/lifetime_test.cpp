@@ -143,13 +143,6 @@ TEST_F(DialogLoop, DisablesTheOthersAndEnablesThemAgainAsTheyWere) {
     EXPECT_EQ(platform.steps_left(), 0u);
 }
 
-PlatformEvent window_event(PlatformEvent::Kind kind, NativeWindow w) {
-    PlatformEvent e;
-    e.kind = kind;
-    e.window = w;
-    return e;
-}
-
 // The dialog belongs to the window it disables: the desktop keeps it above
 // that window, the disabled window shows the arrow, and the focus or a click
 // arriving at the disabled window goes back to the dialog.
@@ -172,7 +165,7 @@ TEST_F(DialogLoop, BelongsToTheWindowItDisablesAndTakesItsFocus) {
         EXPECT_EQ(p.window(main)->cursor, CursorShape::Arrow);
         p.move_window(dialog, 0, 300);
         p.set_focus(main);
-        p.send(window_event(PlatformEvent::Kind::FocusIn, main));
+        p.send(PlatformEvent::Kind::FocusIn, main);
     });
     platform.add_step([&](HeadlessPlatform& p) {
         EXPECT_EQ(p.focus(), dialog);
@@ -208,7 +201,7 @@ TEST_F(DialogLoop, AWindowDestroyedFromOutsideIsGone) {
             p.add_step([&](HeadlessPlatform& hp) {
                 NativeWindow dialog = hp.topmost();
                 hp.destroy_window(dialog);
-                hp.send(window_event(PlatformEvent::Kind::Destroyed, dialog));
+                hp.send(PlatformEvent::Kind::Destroyed, dialog);
             });
             p.add_step([&](HeadlessPlatform& hp) {
                 EXPECT_TRUE(dialog_result);
@@ -217,7 +210,7 @@ TEST_F(DialogLoop, AWindowDestroyedFromOutsideIsGone) {
         }
         p.add_step([&](HeadlessPlatform& hp) {
             hp.destroy_window(main);
-            hp.send(window_event(PlatformEvent::Kind::Destroyed, main));
+            hp.send(PlatformEvent::Kind::Destroyed, main);
         });
         if (!dialog_first) {
             // The dialog outlives the main window and still closes normally.

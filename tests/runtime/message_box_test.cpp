@@ -72,12 +72,7 @@ TEST(MessageBox, EndsOnEnterEscCloseOrAClickOnOkOnly) {
         {"Esc", true, [](HeadlessPlatform& p, const Rect&, int, int) { p.key(PlatformEvent::Key::Escape); }},
         {"other key", false, [](HeadlessPlatform& p, const Rect&, int, int) { p.key(PlatformEvent::Key::Other); }},
         {"close", true,
-         [](HeadlessPlatform& p, const Rect&, int, int) {
-             PlatformEvent e;
-             e.kind = PlatformEvent::Kind::CloseRequest;
-             e.window = p.topmost();
-             p.send(e);
-         }},
+         [](HeadlessPlatform& p, const Rect&, int, int) { p.send(PlatformEvent::Kind::CloseRequest, p.topmost()); }},
         {"click on OK", true,
          [&](HeadlessPlatform& p, const Rect& b, int x, int y) {
              auto [cx, cy] = centre(b, x, y);
