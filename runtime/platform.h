@@ -94,6 +94,14 @@ struct PlatformEvent {
     int32_t modifiers = 0;  // 1 Ctrl, 2 Shift, 4 Alt
     uint32_t time_ms = 0;   // the desktop's event time, for double clicks
     Rect area;
+
+    // An event that names only its kind and window; the other fields as above.
+    static PlatformEvent for_window(Kind kind, NativeWindow window) {
+        PlatformEvent e;
+        e.kind = kind;
+        e.window = window;
+        return e;
+    }
 };
 
 class Platform {

@@ -197,10 +197,7 @@ void HeadlessPlatform::restore(NativeWindow w) {
     win->minimized = false;
     raise_to_top(w);
     m_focus = w;
-    PlatformEvent e;
-    e.kind = PlatformEvent::Kind::Restored;
-    e.window = w;
-    m_queue.push_back(e);
+    m_queue.push_back(PlatformEvent::for_window(PlatformEvent::Kind::Restored, w));
 }
 
 void HeadlessPlatform::scribble(NativeWindow w, uint32_t rgb) {
@@ -224,14 +221,12 @@ bool HeadlessPlatform::next_event(PlatformEvent& out, bool wait) {
         }
         pollfd wake{m_wake_fd, POLLIN, 0};
         if (m_wake_fd >= 0 && poll(&wake, 1, 0) > 0 && (wake.revents & POLLIN)) {
-            out = PlatformEvent{};
-            out.kind = PlatformEvent::Kind::WakeUp;
+            out = PlatformEvent::for_window(PlatformEvent::Kind::WakeUp, 0);
             return true;
         }
         if (!wait) return false;
         if (m_steps.empty()) {
-            out = PlatformEvent{};
-            out.kind = PlatformEvent::Kind::DisplayLost;
+            out = PlatformEvent::for_window(PlatformEvent::Kind::DisplayLost, 0);
             return true;
         }
         Step step = std::move(m_steps.front());
@@ -336,10 +331,7 @@ void HeadlessPlatform::iconify(NativeWindow w) {
     if (!win) return;
     win->minimized = true;
     if (m_focus == w) focus_next();
-    PlatformEvent e;
-    e.kind = PlatformEvent::Kind::Iconified;
-    e.window = w;
-    m_queue.push_back(e);
+    m_queue.push_back(PlatformEvent::for_window(PlatformEvent::Kind::Iconified, w));
 }
 
 void HeadlessPlatform::set_focus(NativeWindow w) {

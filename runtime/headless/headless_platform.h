@@ -103,12 +103,7 @@ public:
     // Any event as a desktop might send it, queued unchanged.
     void send(const PlatformEvent& event) { m_queue.push_back(event); }
     // One that names only its kind and window (a close request, focus, ...).
-    void send(PlatformEvent::Kind kind, NativeWindow w) {
-        PlatformEvent e;
-        e.kind = kind;
-        e.window = w;
-        send(e);
-    }
+    void send(PlatformEvent::Kind kind, NativeWindow w) { send(PlatformEvent::for_window(kind, w)); }
     // The desktop loses a window's pixels (as an uncovered window does).
     void scribble(NativeWindow w, uint32_t rgb);
 

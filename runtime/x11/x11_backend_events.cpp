@@ -50,19 +50,12 @@ PlatformEvent pointer_event(PlatformEvent::Kind kind, Window window, int x, int 
     return out;
 }
 
-PlatformEvent window_event(PlatformEvent::Kind kind, Window window) {
-    PlatformEvent out;
-    out.kind = kind;
-    out.window = window;
-    return out;
-}
-
 }  // namespace
 
 bool X11Backend::next_event(PlatformEvent& out, bool wait) {
     for (;;) {
         if (m_lost) {
-            out = window_event(PlatformEvent::Kind::DisplayLost, 0);
+            out = PlatformEvent::for_window(PlatformEvent::Kind::DisplayLost, 0);
             return true;
         }
         if (!m_queue.empty()) {
@@ -78,7 +71,7 @@ bool X11Backend::next_event(PlatformEvent& out, bool wait) {
         }
         if (m_lost) continue;
         if (wait_for_connection(wait ? -1 : 0)) {
-            out = window_event(PlatformEvent::Kind::WakeUp, 0);
+            out = PlatformEvent::for_window(PlatformEvent::Kind::WakeUp, 0);
             return true;
         }
         if (!wait) return false;
@@ -201,7 +194,7 @@ void X11Backend::on_key(XEvent& event) {
 void X11Backend::on_expose(XEvent& event) {
     const XExposeEvent& e = event.xexpose;
     if (!find(e.window)) return;
-    PlatformEvent out = window_event(PlatformEvent::Kind::Expose, e.window);
+    PlatformEvent out = PlatformEvent::for_window(PlatformEvent::Kind::Expose, e.window);
     out.area = Rect{e.x, e.y, e.width, e.height};
     push(out);
 }
@@ -211,7 +204,8 @@ void X11Backend::on_focus(XEvent& event) {
     if (!find(e.window) || e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer ||
         e.detail == NotifyInferior)
         return;
-    push(window_event(event.type == kFocusIn ? PlatformEvent::Kind::FocusIn : PlatformEvent::Kind::FocusOut, e.window));
+    push(PlatformEvent::for_window(
+        event.type == kFocusIn ? PlatformEvent::Kind::FocusIn : PlatformEvent::Kind::FocusOut, e.window));
 }
 
 void X11Backend::on_mapping(XEvent& event) { XRefreshKeyboardMapping(&event.xmapping); }
@@ -230,7 +224,7 @@ void X11Backend::on_configure(XEvent& event) {
     if (x == top->x && y == top->y) return;
     top->x = x;
     top->y = y;
-    PlatformEvent out = window_event(PlatformEvent::Kind::Moved, top->xid);
+    PlatformEvent out = PlatformEvent::for_window(PlatformEvent::Kind::Moved, top->xid);
     out.root_x = x;
     out.root_y = y;
     push(out);
@@ -240,7 +234,7 @@ void X11Backend::on_client_message(XEvent& event) {
     const XClientMessageEvent& e = event.xclient;
     if (!find(e.window) || e.message_type != m_atoms.wm_protocols || e.format != 32) return;
     if (static_cast<Atom>(e.data.l[0]) != m_atoms.wm_delete_window) return;
-    PlatformEvent out = window_event(PlatformEvent::Kind::CloseRequest, e.window);
+    PlatformEvent out = PlatformEvent::for_window(PlatformEvent::Kind::CloseRequest, e.window);
     out.time_ms = static_cast<uint32_t>(e.data.l[1]);
     push(out);
 }
@@ -263,7 +257,7 @@ void X11Backend::on_destroy(XEvent& event) {
     const XDestroyWindowEvent& e = event.xdestroywindow;
     if (e.event != e.window || !find(e.window)) return;
     forget(e.window);
-    push(window_event(PlatformEvent::Kind::Destroyed, e.window));
+    push(PlatformEvent::for_window(PlatformEvent::Kind::Destroyed, e.window));
 }
 
 void X11Backend::on_property(XEvent& event) {
@@ -290,7 +284,7 @@ void X11Backend::set_iconified(TopLevel& top, bool iconified, uint32_t time) {
     if (top.iconified == iconified) return;
     top.iconified = iconified;
     PlatformEvent out =
-        window_event(iconified ? PlatformEvent::Kind::Iconified : PlatformEvent::Kind::Restored, top.xid);
+        PlatformEvent::for_window(iconified ? PlatformEvent::Kind::Iconified : PlatformEvent::Kind::Restored, top.xid);
     out.time_ms = time;
     push(out);
 }
@@ -306,7 +300,7 @@ void X11Backend::finish_own_move(Window moved) {
     }
     top->x = m_move.x();
     top->y = m_move.y();
-    PlatformEvent out = window_event(PlatformEvent::Kind::Moved, moved);
+    PlatformEvent out = PlatformEvent::for_window(PlatformEvent::Kind::Moved, moved);
     out.root_x = top->x;
     out.root_y = top->y;
     push(out);
