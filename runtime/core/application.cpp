@@ -96,10 +96,7 @@ const RuntimeEntryTable kEntryTable = {
 void show_fatal_box(core::Runtime& runtime, const core::FatalError& error) {
     std::string text = core::compose_fatal_text(error.code, error.message);
     core::MessageBox box(runtime.platform(), text::gbk_to_utf8(core::fatal_text::kBoxTitle), text::gbk_to_utf8(text));
-    box.run([&runtime](const PlatformEvent& event) {
-        if (event.kind != PlatformEvent::Kind::Expose) return;
-        if (core::LiveWindow* w = runtime.window_for_native(event.window)) w->expose(event.area);
-    });
+    box.run([&runtime](const PlatformEvent& event) { runtime.present_exposed(event); });
 }
 
 // Runs the program entry; the exit code, or the error that ended the run.

@@ -332,15 +332,18 @@ void Runtime::keep_painting() {
     PlatformEvent event;
     while (m_platform->next_event(event, false)) {
         if (event.kind == Kind::DisplayLost) throw DisplayGone{};
-        if (event.kind == Kind::WakeUp) {
+        if (event.kind == Kind::WakeUp)
             woken();
-        } else if (LiveWindow* w = event.kind == Kind::Expose ? window_for_native(event.window) : nullptr) {
-            w->expose(event.area);
-        } else {
+        else if (!present_exposed(event))
             m_deferred.push_back(event);
-        }
     }
     paint_windows();
+}
+
+bool Runtime::present_exposed(const PlatformEvent& event) {
+    LiveWindow* w = event.kind == PlatformEvent::Kind::Expose ? window_for_native(event.window) : nullptr;
+    if (w) w->expose(event.area);
+    return w != nullptr;
 }
 
 // A signal ends the run from whichever loop runs, nested ones included: the

@@ -71,6 +71,9 @@ public:
     tpl::WorkingTemplate& working(size_t template_index) { return *m_working[template_index]; }
     LiveWindow* live_window(WindowId id) const;
     LiveWindow* window_for_native(NativeWindow native) const;
+    // An Expose of one of the runtime's windows: what the desktop uncovered is
+    // presented again from its surface. False for any other event.
+    bool present_exposed(const PlatformEvent& event);
     const std::vector<std::unique_ptr<LiveWindow>>& windows() const { return m_windows; }
     void add_window(std::unique_ptr<LiveWindow> window);
     void remove_window(LiveWindow& window);
