@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 namespace kz::core {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile sig_atomic_t g_write_fd = -1;
-struct sigaction g_previous[3];
+struct sigaction g_previous[std::size(kSignals)];
 
 void on_signal(int number) {
     int saved = errno;
@@ -37,12 +38,12 @@ SignalWake::SignalWake() {
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
+    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &g_previous[i]);
 }
 
 SignalWake::~SignalWake() {
     if (m_read < 0) return;
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
     g_write_fd = -1;
     close(m_read);
     close(m_write);
