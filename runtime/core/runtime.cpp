@@ -77,16 +77,13 @@ void Runtime::init_runtime() {
         fatal(0, fatal_text::kTemplatesUnreadable);
     }
     for (const auto& entry : m_block.windows) m_working.push_back(std::make_unique<tpl::WorkingTemplate>(entry));
-    m_build_copies.resize(m_block.windows.size());
 }
 
 // A window loaded again starts from its template as it stood before the last
 // build: common properties written while it was not loaded stay, nothing
 // written while it was open carries over. The object itself stays in place,
 // since units still on the stack may refer to it.
-void Runtime::restore_template(size_t template_index) {
-    *m_working[template_index] = tpl::WorkingTemplate(m_build_copies[template_index]);
-}
+void Runtime::restore_template(size_t template_index) { m_working[template_index]->back_to_build(); }
 
 void Runtime::notify_libraries(int32_t message) {
     if (m_header.library_count <= 0 || !m_header.library_table) return;
@@ -204,7 +201,7 @@ bool Runtime::load_window(WindowId id, bool dialog) {
         m_platform->set_focus(open->native());
         return true;
     }
-    m_build_copies[static_cast<size_t>(index)] = m_working[static_cast<size_t>(index)]->entry();
+    m_working[static_cast<size_t>(index)]->mark_build();
     LiveWindow* window = WindowBuilder(*this, static_cast<size_t>(index), dialog).build();
     if (!window) return false;
     if (dialog && window->alive() && window->mapped()) run_dialog(*window);
@@ -423,7 +420,6 @@ void Runtime::release(bool call_cleanup) {
     m_released = true;
     destroy_all_windows();
     m_working.clear();
-    m_build_copies.clear();
     m_bindings.clear();
     m_block = {};
     if (call_cleanup && m_cleanup) {

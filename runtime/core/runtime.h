@@ -128,7 +128,6 @@ private:
     std::vector<std::unique_ptr<tpl::WorkingTemplate>> m_working;
     // Each window's working template as it stood when the window was last
     // built; it takes the working template's place when the window goes.
-    std::vector<tpl::WindowEntry> m_build_copies;
     std::vector<std::unique_ptr<LiveWindow>> m_windows;
     std::vector<std::unique_ptr<LiveWindow>> m_dead_windows;
     PostedQueue m_posted;

@@ -120,12 +120,22 @@ public:
     // Puts back the entry as read; `entry` given at construction must
     // outlive this object.
     void restore();
+    // A window is built from the entry as it stands: the first write after
+    // this keeps a copy of the entry as it was, for back_to_build(). A window
+    // that writes nothing so costs no copy of its entry.
+    void mark_build();
+    // Puts back the entry as it stood at mark_build(), and stops keeping
+    // it; writes from here on stay.
+    void back_to_build();
 
 private:
     bool valid(int index) const;
+    void before_write();
 
     const WindowEntry* m_original = nullptr;
     WindowEntry m_entry;
+    bool m_built = false;                   // between mark_build() and back_to_build()
+    std::optional<WindowEntry> m_as_built;  // once written since mark_build()
 };
 
 }  // namespace kz::tpl

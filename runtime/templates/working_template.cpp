@@ -84,6 +84,7 @@ int64_t WorkingTemplate::get_common(int index, int32_t property) const {
 
 void WorkingTemplate::set_common(int index, int32_t property, int64_t value) {
     if (!valid(index)) return;
+    before_write();
     UnitItem& u = m_entry.units[static_cast<size_t>(index)];
     switch (property) {
         case 0:
@@ -115,9 +116,26 @@ void WorkingTemplate::set_common(int index, int32_t property, int64_t value) {
 const std::string& WorkingTemplate::tag(int index) const { return unit(index).tag; }
 
 void WorkingTemplate::set_tag(int index, std::string tag) {
-    if (valid(index)) m_entry.units[static_cast<size_t>(index)].tag = std::move(tag);
+    if (!valid(index)) return;
+    before_write();
+    m_entry.units[static_cast<size_t>(index)].tag = std::move(tag);
 }
 
 void WorkingTemplate::restore() { m_entry = *m_original; }
+
+void WorkingTemplate::mark_build() {
+    m_built = true;
+    m_as_built.reset();
+}
+
+void WorkingTemplate::back_to_build() {
+    if (m_as_built) m_entry = std::move(*m_as_built);
+    m_as_built.reset();
+    m_built = false;
+}
+
+void WorkingTemplate::before_write() {
+    if (m_built && !m_as_built) m_as_built = m_entry;
+}
 
 }  // namespace kz::tpl

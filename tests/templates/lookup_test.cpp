@@ -161,5 +161,30 @@ TEST(WorkingTemplate, CommonPropertiesLiveInTheCopyUntilRestored) {
     EXPECT_EQ(working.get_common(label, prop::MousePointer), 0);  // empty array: default
 }
 
+// Writes after mark_build() go back with back_to_build(), the common
+// properties and the tag alike; writes before it and after it stay.
+TEST(WorkingTemplate, BackToBuildUndoesOnlyTheWritesInBetween) {
+    const Block block = sample_block();
+    WorkingTemplate working(block.windows[0]);
+    const int label = working.find_unit(0x16010018);
+    ASSERT_EQ(label, 5);
+    working.set_common(label, prop::Width, 77);
+    working.mark_build();
+    working.back_to_build();  // nothing written: nothing to undo
+    EXPECT_EQ(working.get_common(label, prop::Width), 77);
+
+    working.mark_build();
+    const UnitItem as_built = working.unit(label);
+    working.set_common(label, prop::Width, 88);
+    working.set_tag(label, "while open");
+    working.set_common(label, prop::Left, 5);
+    working.back_to_build();
+    EXPECT_EQ(working.unit(label), as_built);
+
+    working.set_common(label, prop::Width, 99);  // not built: stays
+    working.back_to_build();
+    EXPECT_EQ(working.get_common(label, prop::Width), 99);
+}
+
 }  // namespace
 }  // namespace kz::tpl::test
