@@ -102,10 +102,10 @@ bool geometry_held(const UnitItem& item);
 class WorkingTemplate {
 public:
     explicit WorkingTemplate(const WindowEntry& entry);
-    const WindowEntry& entry() const { return m_entry; }
+    const WindowEntry& entry() const { return m_own ? m_entry : *m_original; }
     // Index of a unit by identifier (first match), or -1.
     int find_unit(uint32_t unit_id) const;
-    const UnitItem& unit(int index) const { return m_entry.units[static_cast<size_t>(index)]; }
+    const UnitItem& unit(int index) const { return entry().units[static_cast<size_t>(index)]; }
     // Common properties 0 to 7 as stored in the item. Left and top are held
     // to -32627..32627, width and height to 0..32627.
     // Property 4 (the tag, a text) reads 0 here and is not written: use
@@ -132,10 +132,15 @@ private:
     bool valid(int index) const;
     void before_write();
 
+    // The entry as read serves until the first write, which copies it.
     const WindowEntry* m_original = nullptr;
-    WindowEntry m_entry;
-    bool m_built = false;                   // between mark_build() and back_to_build()
-    std::optional<WindowEntry> m_as_built;  // once written since mark_build()
+    WindowEntry m_entry;  // when m_own
+    bool m_own = false;
+    bool m_built = false;  // between mark_build() and back_to_build()
+    // What the first write since mark_build() kept: nothing yet, or the entry
+    // as read (nothing to copy), or a copy in m_as_built.
+    enum class Kept { Nothing, Original, Copy } m_kept = Kept::Nothing;
+    std::optional<WindowEntry> m_as_built;
 };
 
 }  // namespace kz::tpl

@@ -1,6 +1,7 @@
-// A WorkingTemplate holds a copy of a window's entry made when the window is
-// built; common property writes change the copy only, and restore() puts the
-// entry back as it was read, so a window loaded again starts afresh.
+// A WorkingTemplate reads a window's entry as read from the block until the
+// first common property write, which makes it a copy of its own; writes
+// change the copy only, and restore() puts the entry back as it was read. A
+// template that nothing writes to so costs no copy.
 #include <algorithm>
 
 #include "runtime/templates/little_endian.h"
@@ -48,16 +49,17 @@ bool geometry_held(const UnitItem& item) {
            within(item.width, 0, kSizeLimit) && within(item.height, 0, kSizeLimit);
 }
 
-WorkingTemplate::WorkingTemplate(const WindowEntry& entry) : m_original(&entry), m_entry(entry) {}
+WorkingTemplate::WorkingTemplate(const WindowEntry& entry) : m_original(&entry) {}
 
 int WorkingTemplate::find_unit(uint32_t unit_id) const {
-    for (size_t i = 0; i < m_entry.unit_ids.size() && i < m_entry.units.size(); ++i) {
-        if (m_entry.unit_ids[i] == unit_id) return static_cast<int>(i);
+    const WindowEntry& e = entry();
+    for (size_t i = 0; i < e.unit_ids.size() && i < e.units.size(); ++i) {
+        if (e.unit_ids[i] == unit_id) return static_cast<int>(i);
     }
     return -1;
 }
 
-bool WorkingTemplate::valid(int index) const { return index >= 0 && static_cast<size_t>(index) < m_entry.units.size(); }
+bool WorkingTemplate::valid(int index) const { return index >= 0 && static_cast<size_t>(index) < entry().units.size(); }
 
 int64_t WorkingTemplate::get_common(int index, int32_t property) const {
     if (!valid(index)) return 0;
@@ -121,21 +123,44 @@ void WorkingTemplate::set_tag(int index, std::string tag) {
     m_entry.units[static_cast<size_t>(index)].tag = std::move(tag);
 }
 
-void WorkingTemplate::restore() { m_entry = *m_original; }
+void WorkingTemplate::restore() {
+    m_entry = {};
+    m_own = false;
+}
 
 void WorkingTemplate::mark_build() {
     m_built = true;
+    m_kept = Kept::Nothing;
     m_as_built.reset();
 }
 
 void WorkingTemplate::back_to_build() {
-    if (m_as_built) m_entry = std::move(*m_as_built);
+    if (m_kept == Kept::Copy) {
+        m_entry = std::move(*m_as_built);
+        m_own = true;
+    } else if (m_kept == Kept::Original) {
+        restore();
+    }
     m_as_built.reset();
+    m_kept = Kept::Nothing;
     m_built = false;
 }
 
+// Keeps the entry as built before the first write since mark_build(), and
+// makes the working copy on the first write of all.
 void WorkingTemplate::before_write() {
-    if (m_built && !m_as_built) m_as_built = m_entry;
+    if (m_built && m_kept == Kept::Nothing) {
+        if (m_own) {
+            m_as_built = m_entry;
+            m_kept = Kept::Copy;
+        } else {
+            m_kept = Kept::Original;
+        }
+    }
+    if (!m_own) {
+        m_entry = *m_original;
+        m_own = true;
+    }
 }
 
 }  // namespace kz::tpl

@@ -184,6 +184,13 @@ TEST(WorkingTemplate, BackToBuildUndoesOnlyTheWritesInBetween) {
     working.set_common(label, prop::Width, 99);  // not built: stays
     working.back_to_build();
     EXPECT_EQ(working.get_common(label, prop::Width), 99);
+
+    WorkingTemplate fresh(block.windows[0]);  // built as read
+    fresh.mark_build();
+    fresh.set_tag(label, "while open");
+    fresh.set_common(label, prop::Top, 3);
+    fresh.back_to_build();
+    EXPECT_EQ(fresh.unit(label), block.windows[0].units[5]);
 }
 
 }  // namespace
