@@ -132,10 +132,10 @@ protected:
 // Only the dirty rectangle reaches the screen, whichever way it travels.
 TEST_P(PresentTest, OnlyTheDirtyRectangleIsShown) {
     NativeWindow w = show_window(100, 100, 300, 200, 0xffff0000);
-    EXPECT_EQ(m_backend->presents_with_shm(w), GetParam());
     std::fill(m_surface.begin(), m_surface.end(), 0xff0000ff);
     m_backend->present(w, {10, 20, 30, 40}, reinterpret_cast<const uint8_t*>(m_surface.data()), 300 * 4);
-    XSync(m_backend->display(), False);  // the server has drawn it before the client reads
+    EXPECT_EQ(m_backend->presents_with_shm(w), GetParam());  // from the second present on
+    XSync(m_backend->display(), False);                      // the server has drawn it before the client reads
     Capture c = m_client->capture({100, 100, 300, 200});
     EXPECT_EQ(c.count_near({10, 20, 30, 40}, {0, 0, 255}, 0), 30 * 40);
     EXPECT_EQ(c.at(9, 20), (Rgb{255, 0, 0}));

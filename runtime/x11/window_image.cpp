@@ -12,9 +12,7 @@
 namespace kz::x11 {
 
 WindowImage::WindowImage(Display* display, Visual* visual, int depth, int width, int height, bool try_shm)
-    : m_display(display), m_visual(visual), m_depth(depth), m_width(width), m_height(height) {
-    if (try_shm && native_layout() && XShmQueryExtension(m_display)) attach_shm();
-}
+    : m_display(display), m_visual(visual), m_depth(depth), m_width(width), m_height(height), m_try_shm(try_shm) {}
 
 WindowImage::~WindowImage() { release_shm(); }
 
@@ -77,6 +75,10 @@ void WindowImage::put(Window window, GC gc, const Rect& dirty, const uint8_t* pi
     if (r.empty() || !pixels) return;
     bool first = !m_put_once;
     m_put_once = true;
+    if (!first && m_try_shm) {
+        m_try_shm = false;
+        if (native_layout() && XShmQueryExtension(m_display)) attach_shm();
+    }
     if (m_shm_image && !first) {
         for (int y = r.y; y < r.y + r.h; ++y)
             std::memcpy(m_shm_image->data + static_cast<size_t>(y) * m_shm_image->bytes_per_line + r.x * 4,

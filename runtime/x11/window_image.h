@@ -6,7 +6,9 @@
 // The first put, usually the whole first frame, goes by XPutImage even then:
 // the fresh segment's pages would otherwise be faulted in on both sides of
 // the connection before that frame reaches the screen; later puts fault in
-// only the rows they touch.
+// only the rows they touch. The segment is made and attached (a round trip
+// to the server) only at the second put, so none of that comes before the
+// first frame either.
 // Without it (a remote display, or a server without the extension) the
 // surface's own memory is wrapped in an XImage and XPutImage sends the
 // rectangle. Opaque ARGB32 is the layout of a 24-bit TrueColor visual at 32
@@ -28,6 +30,7 @@ public:
     WindowImage& operator=(const WindowImage&) = delete;
 
     void put(Window window, GC gc, const Rect& dirty, const uint8_t* pixels, int stride);
+    // Whether puts go through the shared segment (from the second put on).
     bool uses_shm() const { return m_shm_image != nullptr; }
     // The display is gone: the image is released without a word to the server.
     void forget_server() { m_server_gone = true; }
@@ -47,6 +50,7 @@ private:
     int m_height = 0;
     XImage* m_shm_image = nullptr;
     XShmSegmentInfo m_shm{};
+    bool m_try_shm = false;  // the segment is still to be tried, at the second put
     bool m_put_once = false;
 };
 
