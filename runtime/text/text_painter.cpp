@@ -33,7 +33,9 @@ PangoContext* make_context() {
     return context;
 }
 
-// The context being made by start_font_setup, if it was called.
+// The context being made by start_font_setup, if it was called. The job may
+// outlive the pool it was given to (it lives for the process): a job that no
+// worker started runs on the thread that waits for it, so get() never hangs.
 core::Job<PangoContext*>& context_in_making() {
     static core::Job<PangoContext*> making;
     return making;
