@@ -38,7 +38,7 @@ LiveWindow::~LiveWindow() {
 
 Platform& LiveWindow::platform() const { return m_runtime->platform(); }
 
-WorkerPool& LiveWindow::workers() const { return m_runtime->workers(); }
+workers::WorkerPool& LiveWindow::workers() const { return m_runtime->workers(); }
 
 UnitServices& LiveWindow::services() const { return *m_runtime; }
 

@@ -99,7 +99,7 @@ public:
     // The window's template pictures, each decoded once for this build.
     TemplatePictures& template_pictures() { return m_pictures; }
     // The runtime's workers, for pictures written later.
-    WorkerPool& workers() const;
+    workers::WorkerPool& workers() const;
     // The icon images of a window whose template carries an icon of its own.
     std::vector<IconImage>& own_icons() { return m_own_icons; }
 

@@ -29,10 +29,10 @@
 #include "runtime/core/live_window.h"
 #include "runtime/core/posted_queue.h"
 #include "runtime/core/unit_services.h"
-#include "runtime/core/worker_pool.h"
 #include "runtime/platform.h"
 #include "runtime/program_header.h"
 #include "runtime/templates/templates.h"
+#include "runtime/workers/worker_pool.h"
 
 namespace kz::core {
 
@@ -49,7 +49,7 @@ public:
     // Where the loop takes the signals that end the run (none: null).
     void set_signal_wake(SignalWake* wake) { m_signals = wake; }
     InputRouter& input() { return m_input; }
-    WorkerPool& workers() { return m_workers; }
+    workers::WorkerPool& workers() { return m_workers; }
 
     // Services.
     void init_runtime();
@@ -117,7 +117,7 @@ private:
 
     // Declared first and so destroyed last: the windows and the pictures
     // they wait for go before the threads are joined.
-    WorkerPool m_workers;
+    workers::WorkerPool m_workers;
     ProgramHeader m_header;
     Platform* m_platform;
     ProgramResources m_resources;
@@ -137,7 +137,7 @@ private:
     // Events taken while waiting for the shell, to be handled in order after.
     std::deque<PlatformEvent> m_deferred;
     std::optional<std::vector<IconImage>> m_icons;
-    Job<bool> m_font_check;  // handed to a worker once the first frame is out
+    workers::Job<bool> m_font_check;  // handed to a worker once the first frame is out
     bool m_loop_entered = false;
     bool m_released = false;
     bool m_libraries_initialised = false;

@@ -46,7 +46,7 @@ const std::optional<Picture>& PendingPicture::get() {
     return m_picture;
 }
 
-PendingPicture decode_on_worker(WorkerPool& workers, PictureBytes bytes, PictureFitting fitting) {
+PendingPicture decode_on_worker(workers::WorkerPool& workers, PictureBytes bytes, PictureFitting fitting) {
     if (!bytes || bytes->empty()) return PendingPicture();
     auto decoding = std::make_shared<PictureDecoding>(workers, std::move(bytes), std::move(fitting));
     decoding->start();

@@ -31,8 +31,8 @@
 #include <span>
 #include <vector>
 
-#include "runtime/core/worker_pool.h"
 #include "runtime/picture/picture.h"
+#include "runtime/workers/worker_pool.h"
 
 namespace kz::core {
 
@@ -46,7 +46,7 @@ using PictureFitting = std::function<std::optional<Picture>(const Picture&)>;
 // One decoding of one byte sequence, shared by the handles that show it.
 class PictureDecoding {
 public:
-    PictureDecoding(WorkerPool& workers, PictureBytes bytes, PictureFitting fitting = {})
+    PictureDecoding(workers::WorkerPool& workers, PictureBytes bytes, PictureFitting fitting = {})
         : m_workers(workers), m_bytes(std::move(bytes)), m_fitting(std::move(fitting)) {}
     // Starts decoding on a worker, unless that has begun.
     void start();
@@ -63,10 +63,10 @@ private:
     };
     static Result decode(const std::vector<uint8_t>& bytes, const PictureFitting& fitting);
 
-    WorkerPool& m_workers;
+    workers::WorkerPool& m_workers;
     PictureBytes m_bytes;
     PictureFitting m_fitting;
-    Job<Result> m_job;
+    workers::Job<Result> m_job;
     Result m_result;
     bool m_done = false;
 };
@@ -97,11 +97,11 @@ private:
 
 // Starts decoding `bytes` on a worker, followed there by `fitting`; the work
 // holds the bytes until it is done.
-PendingPicture decode_on_worker(WorkerPool& workers, PictureBytes bytes, PictureFitting fitting = {});
+PendingPicture decode_on_worker(workers::WorkerPool& workers, PictureBytes bytes, PictureFitting fitting = {});
 
 class TemplatePictures {
 public:
-    explicit TemplatePictures(WorkerPool& workers) : m_workers(workers) {}
+    explicit TemplatePictures(workers::WorkerPool& workers) : m_workers(workers) {}
     TemplatePictures(const TemplatePictures&) = delete;
     TemplatePictures& operator=(const TemplatePictures&) = delete;
 
@@ -122,7 +122,7 @@ private:
     Entry* find(std::span<const uint8_t> bytes);
     Entry& add(std::span<const uint8_t> bytes);
 
-    WorkerPool& m_workers;
+    workers::WorkerPool& m_workers;
     std::vector<std::unique_ptr<Entry>> m_entries;
 };
 

@@ -7,10 +7,10 @@
 // itself when no worker has begun. Calls after the first do nothing.
 #pragma once
 
-#include "runtime/core/worker_pool.h"
+#include "runtime/workers/worker_pool.h"
 
 namespace kz::text {
 
-void start_font_setup(core::WorkerPool& workers);
+void start_font_setup(workers::WorkerPool& workers);
 
 }  // namespace kz::text

@@ -36,8 +36,8 @@ PangoContext* make_context() {
 // The context being made by start_font_setup, if it was called. The job may
 // outlive the pool it was given to (it lives for the process): a job that no
 // worker started runs on the thread that waits for it, so get() never hangs.
-core::Job<PangoContext*>& context_in_making() {
-    static core::Job<PangoContext*> making;
+workers::Job<PangoContext*>& context_in_making() {
+    static workers::Job<PangoContext*> making;
     return making;
 }
 
@@ -132,7 +132,7 @@ int place(int origin, int span, int size, int how) {
 
 }  // namespace
 
-void start_font_setup(core::WorkerPool& workers) {
+void start_font_setup(workers::WorkerPool& workers) {
     static bool started = false;
     if (started) return;
     started = true;

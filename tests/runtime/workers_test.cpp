@@ -11,11 +11,14 @@
 #include <thread>
 
 #include "runtime/core/template_pictures.h"
-#include "runtime/core/worker_pool.h"
+#include "runtime/workers/worker_pool.h"
 #include "tests/picture/picture_fixtures.h"
 
 namespace kz::core {
 namespace {
+
+using workers::Job;
+using workers::WorkerPool;
 
 // Holds a worker until opened, so that later jobs stay queued.
 class Gate {

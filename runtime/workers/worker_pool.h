@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-namespace kz::core {
+namespace kz::workers {
 
 namespace detail {
 
@@ -150,4 +150,4 @@ private:
     bool m_stopping = false;
 };
 
-}  // namespace kz::core
+}  // namespace kz::workers

@@ -2,13 +2,13 @@
 // per-job status that decides who runs a job. A worker and a waiter may both
 // reach for the same queued job; whoever claims it first (Queued to Running,
 // under the job's lock) runs it, and the other one skips it or waits.
-#include "runtime/core/worker_pool.h"
+#include "runtime/workers/worker_pool.h"
 
 #include <pthread.h>
 
 #include <algorithm>
 
-namespace kz::core {
+namespace kz::workers {
 
 namespace detail {
 
@@ -104,4 +104,4 @@ void WorkerPool::serve() {
     }
 }
 
-}  // namespace kz::core
+}  // namespace kz::workers
