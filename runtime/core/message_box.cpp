@@ -12,38 +12,9 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kIcon = 32;
 constexpr int kTextWidth = 420;
-constexpr int kLineHeight = 18;
 constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 28;
 constexpr const char* kButtonText = "确定";
-
-// How many lines the text takes at kTextWidth: each line broken at CR LF,
-// then wrapped, a CJK character taken as one em and anything else as half.
-int line_count(const std::string& utf8, int em) {
-    int lines = 0, width = 0;
-    bool pending = true;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c == '\r' || c == '\n') {
-            if (pending) ++lines;
-            i += (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ? 2 : 1;
-            width = 0;
-            pending = true;
-            continue;
-        }
-        int length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        int advance = c < 0x80 ? em / 2 + 1 : em;
-        if (width + advance > kTextWidth) {
-            ++lines;
-            width = 0;
-        }
-        width += advance;
-        pending = true;
-        i += static_cast<size_t>(length);
-    }
-    if (pending && width > 0) ++lines;
-    return std::max(lines, 1);
-}
 
 void draw_stop_icon(cairo_t* cr, double cx, double cy) {
     const double r = kIcon / 2.0;
@@ -74,7 +45,7 @@ MessageBox::~MessageBox() {
 }
 
 void MessageBox::lay_out() {
-    int text_height = line_count(m_text, text::default_gui_font().pixel_height) * kLineHeight;
+    int text_height = text::wrapped_text_height(m_text, text::default_gui_font(), kTextWidth);
     m_text_area = {kMargin * 2 + kIcon, kMargin, kTextWidth, std::max(text_height, kIcon)};
     m_width = m_text_area.x + kTextWidth + kMargin;
     m_height = kMargin + m_text_area.h + kMargin + kButtonHeight + kMargin;

@@ -55,4 +55,8 @@ void draw_centred_line(cairo_t* cr, const Rect& area, std::string_view utf8, con
 void draw_label_text(cairo_t* cr, const Rect& area, std::string_view utf8, const FontSpec& font, uint32_t rgb,
                      HAlign halign, VAlign valign, bool wrap);
 
+// The height in pixels that draw_label_text with `wrap` takes for the text
+// in an area `width` pixels wide, on a target of the window surfaces' format.
+int wrapped_text_height(std::string_view utf8, const FontSpec& font, int width);
+
 }  // namespace kz::text

@@ -123,6 +123,18 @@ PangoAlignment pango_alignment(HAlign halign) {
     return PANGO_ALIGN_LEFT;
 }
 
+// A label's caption broken at word breaks to `width`, as draw_label_text
+// shows it with word wrap on.
+PangoLayout* wrapped_layout(cairo_t* cr, std::string_view utf8, const FontSpec& font, int width) {
+    PangoLayout* layout = make_layout(cr, normalise_breaks(utf8), font);
+    // Pango takes the width in its units as an int; a wider area wraps
+    // like the widest one it can take, far beyond any surface.
+    constexpr int widest = std::numeric_limits<int>::max() / PANGO_SCALE;
+    pango_layout_set_width(layout, std::clamp(width, 1, widest) * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    return layout;
+}
+
 // Where a block `size` long starts in a span of `span` from `origin`.
 int place(int origin, int span, int size, int how) {
     if (how == 1) return origin + (span - size) / 2;
@@ -165,14 +177,9 @@ void draw_centred_line(cairo_t* cr, const Rect& area, std::string_view utf8, con
 void draw_label_text(cairo_t* cr, const Rect& area, std::string_view utf8, const FontSpec& font, uint32_t rgb,
                      HAlign halign, VAlign valign, bool wrap) {
     if (utf8.empty()) return;
-    PangoLayout* layout = make_layout(cr, normalise_breaks(utf8), font);
+    PangoLayout* layout = wrap ? wrapped_layout(cr, utf8, font, area.w) : make_layout(cr, normalise_breaks(utf8), font);
     pango_layout_set_alignment(layout, pango_alignment(halign));
     if (wrap) {
-        // Pango takes the width in its units as an int; a wider area wraps
-        // like the widest one it can take, far beyond any surface.
-        constexpr int widest = std::numeric_limits<int>::max() / PANGO_SCALE;
-        pango_layout_set_width(layout, std::clamp(area.w, 1, widest) * PANGO_SCALE);
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         show(cr, layout, area.x, area.y, rgb);
     } else {
         PangoRectangle logical;
@@ -181,6 +188,19 @@ void draw_label_text(cairo_t* cr, const Rect& area, std::string_view utf8, const
              place(area.y, area.h, logical.height, static_cast<int>(valign)) - logical.y, rgb);
     }
     g_object_unref(layout);
+}
+
+int wrapped_text_height(std::string_view utf8, const FontSpec& font, int width) {
+    if (utf8.empty()) return 0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = wrapped_layout(cr, utf8, font, width);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return logical.y + logical.height;
 }
 
 }  // namespace kz::text

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/headless/headless_platform.h"
 #include "tests/runtime/harness.h"
@@ -57,6 +59,40 @@ TEST(MessageBox, PaintsTheStopIconTheTextAndTheButton) {
     EXPECT_GT(red, 300);
     EXPECT_GT(dark_text, 100) << "no text";
     EXPECT_GT(button_text, 10) << "no caption on the button";
+}
+
+// The box grows with its text: the last line of a wrapped text lies above the
+// button's margin, and no empty line is left below it. Wide and narrow Latin
+// letters wrap after very different counts of characters.
+TEST(MessageBox, HeightFollowsTheWrappedText) {
+    auto repeat = [](const std::string& word, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += word;
+        return out;
+    };
+    const std::vector<std::string> texts = {
+        "The runtime cannot go on: " + repeat("WWWWWWW ", 40),
+        repeat("iiii ", 150),
+        repeat("错误", 60),
+        "第一行\r\n" + repeat("Mm ", 90),
+    };
+    constexpr int kTextLeft = 64, kTextWidth = 420, kMargin = 16;
+    for (const std::string& text : texts) {
+        HeadlessPlatform p;
+        core::MessageBox box(p, "错误", text);
+        int lowest = -1;
+        p.add_step([&](HeadlessPlatform& hp) {
+            NativeWindow w = hp.topmost();
+            for (int y = 0; y < box.button().y; ++y)
+                for (int x = kTextLeft; x < kTextLeft + kTextWidth; ++x)
+                    if (near(hp.pixel(w, x, y), 0x000000, 90)) lowest = y;
+        });
+        show(p, box);
+        int text_bottom = box.button().y - kMargin;
+        EXPECT_GE(lowest, 48) << "several lines: " << text;
+        EXPECT_LT(lowest, text_bottom) << text;
+        EXPECT_LT(text_bottom - lowest, 10) << "an empty line below: " << text;
+    }
 }
 
 struct Answer {
