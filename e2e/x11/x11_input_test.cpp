@@ -1,7 +1,9 @@
 // Input on a bare X server: buttons and keys with their modifiers, the close
-// protocol, the pointer grab, the backend's own window move, and the runtime's
-// error box presented by the backend.
+// protocol, the pointer grab, the backend's own window move; and the runtime's
+// error box presented by the backend, also under each window manager.
+#include <string>
 #include <thread>
+#include <tuple>
 
 #include "e2e/support/child_process.h"
 #include "e2e/x11/backend_fixture.h"
@@ -172,12 +174,16 @@ TEST_F(BackendTest, MoveWithTheButtonAlreadyUpDoesNothing) {
 
 // The runtime's error box on the real desktop: shown centred with its stop
 // icon, owned by no window and so with a taskbar entry of its own, dismissed
-// by Enter, Esc or a click on OK, its text on standard error as well.
-class MessageBoxTest : public BackendTest, public ::testing::WithParamInterface<std::string> {};
+// by Enter, Esc or a click on OK, its text on standard error as well; on a
+// bare server and under each window manager, which must hand the box the
+// keyboard.
+class MessageBoxFixture : public BackendTest {
+protected:
+    void shows_and_ends_on(const std::string& how);
+};
 
-TEST_P(MessageBoxTest, ShowsAndEndsOnTheUsersAnswer) {
+void MessageBoxFixture::shows_and_ends_on(const std::string& how) {
     NativeWindow main_window = show_window(0, 0, 100, 100);
-    std::string how = GetParam();
     std::string display = m_client->name();
     bool saw_box = false, transient = true, skips_taskbar = true;
     int red_pixels = 0;
@@ -234,7 +240,27 @@ TEST_P(MessageBoxTest, ShowsAndEndsOnTheUsersAnswer) {
     EXPECT_EQ(m_client->find_window("kestrow-zorvik", std::string("错误")), 0u);
 }
 
+class MessageBoxTest : public MessageBoxFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MessageBoxTest, ShowsAndEndsOnTheUsersAnswer) { shows_and_ends_on(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(Answers, MessageBoxTest, ::testing::Values("Return", "Escape", "click"));
+
+class ManagedMessageBoxTest : public MessageBoxFixture,
+                              public ::testing::WithParamInterface<std::tuple<WindowManager, std::string>> {
+protected:
+    void SetUp() override { open_on(SharedDesktops::get().managed(std::get<0>(GetParam()))); }
+};
+
+TEST_P(ManagedMessageBoxTest, ShowsAndEndsOnTheUsersAnswer) { shows_and_ends_on(std::get<1>(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ManagedMessageBoxTest,
+                         ::testing::Combine(::testing::Values(WindowManager::Openbox, WindowManager::IceWM),
+                                            ::testing::Values("Return", "Escape", "click")),
+                         [](const auto& info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param);
+                         });
 
 }  // namespace
 }  // namespace kz::e2e
